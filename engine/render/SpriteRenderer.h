@@ -1,0 +1,20 @@
+#pragma once
+// A flat picture in the world (the dock alert, for example): only its colour and alpha matter to
+// the game; drawing it is the front-end's job.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+ public:
+  std::string sprite;
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+
+  float alpha() const { return color.a; }
+  void SetAlpha(float a) { color.a = a; }
+};
+
+}  // namespace engine
