@@ -1,0 +1,45 @@
+#pragma once
+// One order of the level: a rack asking for stackSize x matchQuantity plates of one colour.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/content/ColorType.h"
+#include "game/content/TargetData.h"
+
+namespace engine {
+class GameObject;
+class Renderer;
+}  // namespace engine
+
+namespace game {
+
+class SinglePlate;
+class Slot;
+
+class Target : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> trail;  // streak shown while the target leaves
+  TargetData targetData;
+  ColorType color = ColorType::NoColor;
+  std::vector<engine::Ref<SinglePlate>> collectedPlates;  // landed plates, in landing order
+  std::vector<engine::Ref<Slot>> slots;                   // filled in this order
+  engine::Ref<engine::Renderer> rackRenderer;             // two material slots; slot 0 is tinted
+
+  void SetColor(ColorType newColor);
+  void SetMatchSize();
+  bool CheckSlotFull() const;
+  void RemoveWithAnim();
+  void RemoveSlots();
+  // Plates this target takes: the level's stackSize x matchQuantity.
+  static int PlatesPerTarget();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Co LoadSlots();
+};
+
+}  // namespace game
