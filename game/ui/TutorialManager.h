@@ -1,0 +1,37 @@
+#pragma once
+// The pointing hand of level 1: shown over the second stack shortly after the level starts, gone
+// with the first stack that is played.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class TutorialManager : public engine::Component {
+ public:
+  static TutorialManager* instance;
+
+  engine::Ref<engine::GameObject> tutorialHand;
+  engine::Ref<engine::GameObject> tutorialText1;
+
+  void ShowTutorial();
+  void RemoveTutorial();
+  bool isTutorialActive() const { return isTutorialActive_; }
+  // Where the hand was put on the screen (pixels, depth in z).
+  glm::vec3 handScreenPosition() const { return handScreenPosition_; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Co ShowAfterDelay();
+  bool isTutorialActive_ = false;
+  glm::vec3 handScreenPosition_{0.0f};
+};
+
+}  // namespace game
