@@ -72,10 +72,10 @@ bench: preset-release
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)
 
-format:
+format: bootstrap
 	@find $(wildcard $(FORMAT_DIRS)) -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
 
-format-check:
+format-check: bootstrap
 	@find $(wildcard $(FORMAT_DIRS)) -name '*.h' -o -name '*.cpp' | xargs -r clang-format --dry-run -Werror
 
 clean:
