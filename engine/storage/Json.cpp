@@ -1,0 +1,90 @@
+#include "engine/storage/Json.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+std::string JoinMessage(const std::string& file, const std::string& path, const std::string& problem) {
+  std::string text;
+  if (!file.empty()) text += file + ": ";
+  if (!path.empty()) text += path + ": ";
+  return text + problem;
+}
+
+}  // namespace
+
+JsonReadError::JsonReadError(std::string file, std::string path, std::string problem)
+    : std::runtime_error(JoinMessage(file, path, problem)),
+      file_(std::move(file)),
+      path_(std::move(path)),
+      problem_(std::move(problem)) {}
+
+namespace json_detail {
+
+std::string Describe(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number with a fraction";
+    default: return "a value of no JSON type";
+  }
+}
+
+void Expected(const char* what, const Json& value) {
+  throw Problem{std::string("expected ") + what + ", found " + Describe(value)};
+}
+
+Json FloatToJson(float value) {
+  // The shortest of 6 to 9 significant digits that reads back as the same float; 9 always does.
+  char text[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return std::strtod(text, nullptr);
+}
+
+std::int64_t ReadInteger(const Json& value, std::int64_t min, std::int64_t max) {
+  if (value.is_number_unsigned()) {
+    auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(max)) {
+      throw Problem{"integer " + value.dump() + " is out of range (" + std::to_string(min) + " to " +
+                    std::to_string(max) + ")"};
+    }
+    return static_cast<std::int64_t>(number);
+  }
+  if (!value.is_number_integer()) Expected("an integer", value);
+  auto number = value.get<std::int64_t>();
+  if (number < min || number > max) {
+    throw Problem{"integer " + value.dump() + " is out of range (" + std::to_string(min) + " to " +
+                  std::to_string(max) + ")"};
+  }
+  return number;
+}
+
+double ReadNumber(const Json& value) {
+  if (!value.is_number()) Expected("a number", value);
+  return value.get<double>();
+}
+
+}  // namespace json_detail
+
+Json ParseJsonText(std::string_view text, const JsonReadOptions& options) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& error) {
+    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 5: ...".
+    std::string what = error.what();
+    auto start = what.find("] ");
+    throw JsonReadError(options.file, "", "not valid JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "game/content/LevelFiles.h"
+
+#include "engine/storage/Json.h"
+
+namespace game {
+namespace {
+
+template <class T>
+T Read(const TextAsset& file) {
+  T value;
+  engine::FromJsonText(file.text, value, {file.name, engine::MissingKeys::Error});
+  return value;
+}
+
+}  // namespace
+
+ProcessedLevelData ReadProcessedLevelData(const TextAsset& file) { return Read<ProcessedLevelData>(file); }
+
+AllLevelData ReadAllLevelData(const TextAsset& file) { return Read<AllLevelData>(file); }
+
+std::string WriteProcessedLevelData(const ProcessedLevelData& level, bool pretty) {
+  return engine::ToJsonText(level, pretty);
+}
+
+std::string WriteAllLevelData(const AllLevelData& list, bool pretty) { return engine::ToJsonText(list, pretty); }
+
+}  // namespace game
