@@ -1,0 +1,17 @@
+#pragma once
+// A box in world space: a centre and three half-edge vectors. With a rotated and non-uniformly
+// scaled hierarchy the edges need not be perpendicular (the box is then a parallelepiped); the
+// queries handle that case exactly.
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct OrientedBox {
+  glm::vec3 center{0.0f};
+  glm::mat3 halfAxes{0.5f};  // column i: from the centre to the middle of the +i face
+
+  bool Contains(const glm::vec3& point) const;
+};
+
+}  // namespace engine
