@@ -2,6 +2,8 @@
 // Turns a tap on the screen into a hit on one plate stack: the stack under the finger when a touch
 // begins receives the tap when that same finger lifts.
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 
 namespace game {

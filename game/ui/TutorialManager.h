@@ -2,6 +2,8 @@
 // The pointing hand of level 1: shown over the second stack shortly after the level starts, gone
 // with the first stack that is played.
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 
 namespace engine {
