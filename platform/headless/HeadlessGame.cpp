@@ -41,6 +41,7 @@ void HeadlessGame::Start() { Frame(); }
 void HeadlessGame::Frame() {
   scene_->Step(1.0 / fps_);
   NoteBuild();
+  if (frameObserver_) frameObserver_();
 }
 
 void HeadlessGame::Advance(double seconds) {

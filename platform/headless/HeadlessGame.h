@@ -7,6 +7,7 @@
 // progress record, services, installed store, global random seed), as a new run of the app would.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ class HeadlessGame {
   engine::KeyValueStore& store() { return *store_; }
   double frameInterval() const { return 1.0 / fps_; }
 
+  // Called after every frame, whoever asked for it (Advance, Settle, Tap...); for observers that
+  // poll what the game recorded during the frame. Empty: none.
+  void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+
  private:
   void NoteBuild();
 
@@ -78,6 +83,7 @@ class HeadlessGame {
   game::GameSceneRefs refs_;
   const game::LevelInfo* lastInfo_ = nullptr;
   std::vector<engine::Ref<game::Plate>> builtStacks_;
+  std::function<void()> frameObserver_;
 };
 
 }  // namespace platform

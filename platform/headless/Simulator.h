@@ -1,0 +1,151 @@
+#pragma once
+// The headless simulator: plays a script against the real game (HeadlessGame) and reports every
+// observable happening as one JSON record, in the order they happen:
+//
+//   action     a script action, as it starts          {"type":"action","t":0.017,"line":2,"action":"tap","index":0}
+//   event      a fire of the event hub                {"type":"event","t":0.017,"name":"ActionStartGame"}
+//   analytics  a report to analytics                  {"type":"analytics","t":0.017,"report":"levelStart","level":"1"}
+//   sound      an audio source starting or stopping   {"type":"sound","t":0.5,"kind":"oneShot","clip":"plate_tap",...}
+//   haptic     a vibration impulse                    {"type":"haptic","t":0.5,"impulse":"Light"}
+//   log        a line of the engine's log             {"type":"log","t":0,"level":"warning","text":"..."}
+//   panel      a panel shown or hidden                {"type":"panel","t":3.2,"name":"GameWinPanel","shown":true}
+//   store      a write to the key-value store         {"type":"store","t":3.1,"op":"SetString","key":"...","value":"..."}
+//   state      after the script: level, result, targets, docks, stacks, stored progress
+//
+// "type" comes first and "t" (game time in seconds, to the millisecond) second in every record.
+// The simulator owns the process-wide observers (event hub, log, audio) while it lives.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "platform/headless/HeadlessGame.h"
+#include "platform/headless/ObservedKeyValueStore.h"
+#include "platform/headless/SimulatorScript.h"
+
+namespace platform {
+
+struct SimulatorOptions {
+  engine::KeyValueStore* store = nullptr;  // not owned; nullptr: a fresh memory store
+  std::uint64_t seed = 1;
+  int fps = 60;
+};
+
+class Simulator {
+ public:
+  using Record = nlohmann::ordered_json;
+  using Sink = std::function<void(const Record&)>;
+
+  Simulator(std::unique_ptr<game::GameContent> content, SimulatorOptions options, Sink sink);
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  // Runs the script's set-up actions, builds the game, runs its first frame before the first
+  // action that needs it (or at the end, when none does), then every action in order; last it
+  // emits the state record. One run per simulator. Throws ScriptError, naming the line, for an
+  // action that cannot be run on the level as built (a stack index past its last stack).
+  void Run(const Script& script);
+
+  // The state record as of now (also what Run emits last). Needs the game (after Run began).
+  Record State();
+
+  // The game, once Run has built it.
+  HeadlessGame& game() { return *game_; }
+  bool hasGame() const { return game_ != nullptr; }
+
+ private:
+  struct StackMemo {
+    std::string color;
+    int partner = -1;
+  };
+  struct PanelWatch {
+    std::string name;
+    std::function<engine::GameObject*()> object;
+    bool shown = false;
+  };
+  using Runner = void (Simulator::*)(const Script&, const ScriptAction&);
+  struct ActionRunner {
+    const char* verb;
+    Runner run;
+  };
+  static const std::vector<ActionRunner>& Runners();
+
+  void Build(const Script& script);
+  void InstallObservers();
+  void EnsureStarted();
+  void RunAction(const Script& script, const ScriptAction& action);
+
+  // The action runners, one per verb of the action table.
+  void RunTap(const Script& script, const ScriptAction& action);
+  void RunHit(const Script& script, const ScriptAction& action);
+  void RunTouch(const Script& script, const ScriptAction& action);
+  void RunLift(const Script& script, const ScriptAction& action);
+  void RunWait(const Script& script, const ScriptAction& action);
+  void RunSettle(const Script& script, const ScriptAction& action);
+  void RunNext(const Script& script, const ScriptAction& action);
+  void RunReplay(const Script& script, const ScriptAction& action);
+  void RunSkip(const Script& script, const ScriptAction& action);
+  void RunPlayHard(const Script& script, const ScriptAction& action);
+  void RunBack(const Script& script, const ScriptAction& action);
+  void RunClock(const Script& script, const ScriptAction& action);
+  void RunScreen(const Script& script, const ScriptAction& action);
+
+  // The built stack an action names; throws ScriptError past the last one.
+  int CheckedStack(const Script& script, const ScriptAction& action);
+
+  Record Make(const char* type) const;
+  void Emit(Record record);
+  double Now() const;
+  void OnEvent(std::string_view name, std::optional<bool> argument);
+  void OnStoreWrite(const StoreWrite& write);
+  // What the game recorded since the last poll: analytics, haptics, panels, stack memos.
+  void Poll();
+  void PollPanels();
+  void RememberStacks();
+
+  Record LevelState();
+  std::string ResultState();
+  Record TargetsState();
+  Record DocksState();
+  Record StacksState();
+
+  std::unique_ptr<game::GameContent> content_;
+  SimulatorOptions options_;
+  Sink sink_;
+  engine::MemoryKeyValueStore ownStore_;
+  std::unique_ptr<ObservedKeyValueStore> store_;
+  std::unique_ptr<HeadlessGame> game_;
+  HeadlessOptions headless_;
+  bool hasSafeArea_ = false;
+  float safeArea_[4] = {0, 0, 0, 0};
+
+  bool started_ = false;
+  int logSink_ = -1;
+  int audioListener_ = -1;
+  std::size_t analyticsSeen_ = 0;
+  std::size_t hapticsSeen_ = 0;
+  std::vector<PanelWatch> panels_;
+  std::vector<StackMemo> stackMemo_;
+  const void* memoBuild_ = nullptr;
+  glm::vec2 lastTouch_{0.0f};
+  // What the event hub announced for the level being played (reset by ActionStartGame).
+  bool completeFired_ = false, winFired_ = false, loseFired_ = false;
+  double resultAt_ = -1.0;  // when the level was won (ActionGameComplete) or lost; -1: not yet
+};
+
+// Collects records into a vector; for tests.
+struct RecordCollector {
+  std::vector<Simulator::Record> records;
+  Simulator::Sink sink() {
+    return [this](const Simulator::Record& r) { records.push_back(r); };
+  }
+};
+
+}  // namespace platform

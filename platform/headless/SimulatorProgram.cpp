@@ -1,0 +1,170 @@
+#include "platform/headless/SimulatorProgram.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "game/content/LevelFiles.h"
+#include "game/scene/GameContent.h"
+#include "platform/headless/Simulator.h"
+#include "platform/headless/SimulatorText.h"
+
+#ifndef __EMSCRIPTEN__
+#include "engine/storage/native/SqliteKeyValueStore.h"
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kFailure = 1;
+
+std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  return std::stoull(text);
+}
+
+std::unique_ptr<game::GameContent> LoadContent(const SimulatorCommandLine& options) {
+  game::GameContentPaths paths = game::GameContentPaths::Bundled();
+  if (!options.levelsDir.empty()) paths.levelsDir = options.levelsDir;
+  if (!options.levelListFile.empty()) paths.levelListFile = options.levelListFile;
+  auto content = game::GameContent::Load(paths);
+  // The game would log a bad file and carry on; a tool names it and stops before playing.
+  game::ReadAllLevelData(content->prefabs.levelDataJson);
+  for (const auto& file : content->prefabs.processedLevelDataFiles) game::ReadProcessedLevelData(file);
+  return content;
+}
+
+}  // namespace
+
+std::string SimulatorUsage() {
+  return "usage: trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps N]\n"
+         "                    [--script FILE|-] [--json] [--summary]\n"
+         "  --levels DIR       baked level files, in the order of the number in their names (default: bundled)\n"
+         "  --level-list FILE  the level list (default: bundled)\n"
+         "  --store FILE       SQLite key-value store, so progress carries across runs (default: memory)\n"
+         "  --seed N           seed of the engine's random generator (default 1)\n"
+         "  --fps N            frames per second of game time (default 60)\n"
+         "  --script FILE|-    actions, one per line, '#' starts a comment (default: none, only a settle)\n"
+         "  --json             one JSON object per line for every happening, then the state\n"
+         "  --summary          only one line: the level and its result\n"
+         "script actions:\n" +
+         ActionHelp();
+}
+
+CommandLineResult ParseSimulatorCommandLine(const std::vector<std::string>& args) {
+  SimulatorCommandLine options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--summary") {
+      options.summary = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" || arg == "--script") {
+      if (!value(text) || text.empty()) return {std::nullopt, arg + " needs a value"};
+      (arg == "--levels" ? options.levelsDir
+       : arg == "--level-list" ? options.levelListFile
+       : arg == "--store" ? options.storeFile
+                          : options.scriptFile) = text;
+    } else if (arg == "--seed") {
+      auto seed = value(text) ? ParseUnsigned(text) : std::nullopt;
+      if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
+      options.seed = *seed;
+    } else if (arg == "--fps") {
+      auto fps = value(text) ? ParseUnsigned(text) : std::nullopt;
+      if (!fps || *fps < 1 || *fps > 1000) return {std::nullopt, "--fps needs a whole number from 1 to 1000"};
+      options.fps = static_cast<int>(*fps);
+    } else {
+      return {std::nullopt, "unknown option " + arg};
+    }
+  }
+  if (options.json && options.summary) return {std::nullopt, "--json and --summary exclude each other"};
+  return {options, ""};
+}
+
+int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CommandLineResult parsed = ParseSimulatorCommandLine(args);
+  if (!parsed.options) {
+    err << "trayfall-sim: " << parsed.error << "\n" << SimulatorUsage();
+    return kBadInput;
+  }
+  const SimulatorCommandLine& options = *parsed.options;
+  if (options.help) {
+    out << SimulatorUsage();
+    return 0;
+  }
+
+  std::unique_ptr<game::GameContent> content;
+  Script script;
+  try {
+    content = LoadContent(options);
+    script = options.scriptFile.empty() ? ParseScript("settle\n", "(no script)") : LoadScript(options.scriptFile);
+  } catch (const std::exception& e) {
+    err << "trayfall-sim: " << e.what() << "\n";
+    return kBadInput;
+  }
+
+  SimulatorOptions simOptions;
+  simOptions.seed = options.seed;
+  simOptions.fps = options.fps;
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<engine::SqliteKeyValueStore> fileStore;
+  if (!options.storeFile.empty()) {
+    auto opened = engine::SqliteKeyValueStore::Open(options.storeFile);
+    if (!opened) {
+      err << "trayfall-sim: cannot open the store: " << opened.error << "\n";
+      return kBadInput;
+    }
+    fileStore = std::move(opened.store);
+    simOptions.store = fileStore.get();
+  }
+#else
+  if (!options.storeFile.empty()) {
+    err << "trayfall-sim: --store " << options.storeFile << ": no file store in the web build\n";
+    return kBadInput;
+  }
+#endif
+
+  Simulator::Sink sink;
+  if (options.json) {
+    sink = [&out](const Simulator::Record& r) { out << r.dump() << "\n"; };
+  } else if (options.summary) {
+    sink = [&out](const Simulator::Record& r) {
+      if (r.value("type", "") == "state") out << SummaryLine(r) << "\n";
+    };
+  } else {
+    sink = [&out](const Simulator::Record& r) { out << HumanText(r) << "\n"; };
+  }
+
+  // The log reaches the output as records; stderr would only repeat it out of order.
+  engine::Log::SetStderrEnabled(false);
+  int status = 0;
+  try {
+    Simulator simulator(std::move(content), simOptions, sink);
+    simulator.Run(script);
+  } catch (const ScriptError& e) {
+    err << "trayfall-sim: " << e.what() << "\n";
+    status = kBadInput;
+  } catch (const std::exception& e) {
+    err << "trayfall-sim: the run failed: " << e.what() << "\n";
+    status = kFailure;
+  }
+  engine::Log::SetStderrEnabled(true);
+  out.flush();
+  return status;
+}
+
+}  // namespace platform
