@@ -14,8 +14,9 @@ struct AndroidNotificationData {
 
   friend bool operator==(const AndroidNotificationData&, const AndroidNotificationData&) = default;
 
-  static constexpr auto kFields = std::make_tuple(engine::Field("title", &AndroidNotificationData::title),
-                                                  engine::Field("text", &AndroidNotificationData::text));
+  static constexpr auto kFields =
+      std::make_tuple(engine::Field("title", &AndroidNotificationData::title),
+                      engine::Field("text", &AndroidNotificationData::text));
 };
 
 }  // namespace Notification::Scripts

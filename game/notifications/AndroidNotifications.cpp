@@ -11,9 +11,11 @@ void AndroidNotifications::RequestAuthorization() {
   }
 }
 
-void AndroidNotifications::RegisterNotificationChannel(const std::string& id, const std::string& channelName,
-                                                       const std::string& description, bool canBypassDnd,
-                                                       bool canShowBadge, bool enableLights, bool enableVibration) {
+void AndroidNotifications::RegisterNotificationChannel(const std::string& id,
+                                                       const std::string& channelName,
+                                                       const std::string& description,
+                                                       bool canBypassDnd, bool canShowBadge,
+                                                       bool enableLights, bool enableVibration) {
   engine::NotificationChannel channel;
   channel.id = id;
   channel.name = channelName;
@@ -27,8 +29,9 @@ void AndroidNotifications::RegisterNotificationChannel(const std::string& id, co
   engine::Services::Notifications().RegisterChannel(channel);
 }
 
-void AndroidNotifications::SendNotification(const std::string& title, const std::string& text, int fireTimeInHours,
-                                            const std::string& smallIcon, const std::string& largeIcon,
+void AndroidNotifications::SendNotification(const std::string& title, const std::string& text,
+                                            int fireTimeInHours, const std::string& smallIcon,
+                                            const std::string& largeIcon,
                                             const std::string& channelId) {
   engine::ScheduledNotification notification;
   notification.title = title;

@@ -17,9 +17,11 @@ struct IOSNotificationData {
 
   friend bool operator==(const IOSNotificationData&, const IOSNotificationData&) = default;
 
-  static constexpr auto kFields = std::make_tuple(
-      engine::Field("identifier", &IOSNotificationData::identifier), engine::Field("title", &IOSNotificationData::title),
-      engine::Field("body", &IOSNotificationData::body), engine::Field("subtitle", &IOSNotificationData::subtitle));
+  static constexpr auto kFields =
+      std::make_tuple(engine::Field("identifier", &IOSNotificationData::identifier),
+                      engine::Field("title", &IOSNotificationData::title),
+                      engine::Field("body", &IOSNotificationData::body),
+                      engine::Field("subtitle", &IOSNotificationData::subtitle));
 };
 
 }  // namespace Notification::Scripts

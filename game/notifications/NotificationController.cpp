@@ -15,8 +15,9 @@ void NotificationController::Start() {
   service->RequestAuthorization();
   NotificationSettings* settings = NotificationSettings::Instance();
   if (!settings) return;
-  service->RegisterNotificationChannel(settings->channelId, settings->chanelName, settings->channelDescription,
-                                       settings->canBypassDnd, settings->canShowBadge, settings->enableLights,
+  service->RegisterNotificationChannel(settings->channelId, settings->chanelName,
+                                       settings->channelDescription, settings->canBypassDnd,
+                                       settings->canShowBadge, settings->enableLights,
                                        settings->enableVibration);
 }
 
@@ -46,20 +47,23 @@ void NotificationController::ScheduleNotifications() {
   for (std::size_t i = 0; i < settings->notificationTimes.size(); ++i) {
     if (i >= settings->androidNotifications.size()) {
       engine::Log::Error("Notifications: " + std::to_string(settings->notificationTimes.size()) +
-                         " notificationTimes but only " + std::to_string(settings->androidNotifications.size()) +
+                         " notificationTimes but only " +
+                         std::to_string(settings->androidNotifications.size()) +
                          " androidNotifications; the delays without a text are not scheduled");
       break;
     }
     const AndroidNotificationData& data = settings->androidNotifications[i];
-    service->SendNotification(data.title, data.text,
-                              settings->CalculateTimeWithJustification(settings->notificationTimes[i]),
-                              settings->smallIcon, settings->largeIcon, settings->channelId);
+    service->SendNotification(
+        data.title, data.text,
+        settings->CalculateTimeWithJustification(settings->notificationTimes[i]),
+        settings->smallIcon, settings->largeIcon, settings->channelId);
   }
 }
 
 AndroidNotifications* NotificationController::Service() {
   if (!androidNotifications) {
-    engine::Log::Error("Notifications: NotificationController has no androidNotifications; nothing is scheduled");
+    engine::Log::Error(
+        "Notifications: NotificationController has no androidNotifications; nothing is scheduled");
   }
   return androidNotifications.get();
 }

@@ -15,10 +15,12 @@ void NotificationSettings::ShuffleIOSNotificationData() {
 
 int NotificationSettings::CalculateTimeWithJustification(int time) const {
   const engine::LocalDateTime now = engine::Services::Clock().Now();
-  const float nowHour = static_cast<float>(now.minute) / 60.0f + static_cast<float>(now.hour + time % 24);
+  const float nowHour =
+      static_cast<float>(now.minute) / 60.0f + static_cast<float>(now.hour + time % 24);
 
   for (const TimeRange& range : timeRanges) {
-    if (static_cast<float>(range.min) <= nowHour && nowHour <= static_cast<float>(range.max)) return time;
+    if (static_cast<float>(range.min) <= nowHour && nowHour <= static_cast<float>(range.max))
+      return time;
   }
   if (timeRanges.empty()) return time;
 

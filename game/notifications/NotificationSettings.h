@@ -40,12 +40,13 @@ class NotificationSettings : public ScriptableSingleton<NotificationSettings> {
   bool isShuffleNotificationData = true;
 
  public:
-  std::vector<AndroidNotificationData> androidNotifications;  // entry i goes with notificationTimes[i]
-  std::string categoryIdentifier;                             // other platform; not used yet
-  std::string threadIdentifier = "thread1";                   // other platform; not used yet
-  std::vector<IOSNotificationData> iosNotifications;          // other platform; not used yet
-  std::vector<TimeRange> timeRanges;                          // hours of the day a reminder may fire in
-  std::vector<std::int32_t> notificationTimes;                // delays in hours, one reminder each
+  std::vector<AndroidNotificationData>
+      androidNotifications;                           // entry i goes with notificationTimes[i]
+  std::string categoryIdentifier;                     // other platform; not used yet
+  std::string threadIdentifier = "thread1";           // other platform; not used yet
+  std::vector<IOSNotificationData> iosNotifications;  // other platform; not used yet
+  std::vector<TimeRange> timeRanges;                  // hours of the day a reminder may fire in
+  std::vector<std::int32_t> notificationTimes;        // delays in hours, one reminder each
 
   bool IsShuffleNotificationData() const { return isShuffleNotificationData; }
   void SetShuffleNotificationData(bool shuffle) { isShuffleNotificationData = shuffle; }

@@ -38,7 +38,9 @@ class ScriptableSingleton {
   }
 
   // The folder every settings asset is looked for in (shared by all settings classes).
-  static void SetResourceRoot(std::string directory) { ResourceFolder::SetRoot(std::move(directory)); }
+  static void SetResourceRoot(std::string directory) {
+    ResourceFolder::SetRoot(std::move(directory));
+  }
   // Loads this class's asset from `file` instead of its place in the resource folder; the empty
   // string goes back to the folder. Takes effect at the next load.
   static void OverridePath(std::string file) { overrideFile_ = std::move(file); }
@@ -78,7 +80,8 @@ class ScriptableSingleton {
   static std::unique_ptr<T> Load(const std::string& file) {
     std::optional<std::string> text = ResourceFolder::ReadText(file);
     if (!text) {
-      engine::Log::Error("Settings: " + file + ": cannot be read; " + FullTypeName<T>() + " is not loaded");
+      engine::Log::Error("Settings: " + file + ": cannot be read; " + FullTypeName<T>() +
+                         " is not loaded");
       return nullptr;
     }
     if constexpr (engine::JsonRecord<T>) {
@@ -86,7 +89,8 @@ class ScriptableSingleton {
       engine::JsonReadResult result =
           engine::TryFromJsonText(*text, *asset, {file, engine::MissingKeys::KeepDefault});
       if (!result) {
-        engine::Log::Error("Settings: " + result.error + "; " + FullTypeName<T>() + " is not loaded");
+        engine::Log::Error("Settings: " + result.error + "; " + FullTypeName<T>() +
+                           " is not loaded");
         return nullptr;
       }
       return asset;

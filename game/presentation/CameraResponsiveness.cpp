@@ -12,7 +12,9 @@ namespace game {
 void CameraResponsiveness::Start() {
   engine::Time::SetTargetFrameRate(60);
   if (!mainCamera || !canvasRectTransform) {
-    engine::Log::Error("Camera: CameraResponsiveness needs mainCamera and canvasRectTransform; the view is not fitted");
+    engine::Log::Error(
+        "Camera: CameraResponsiveness needs mainCamera and canvasRectTransform; the view is not "
+        "fitted");
     return;
   }
   if (mainCamera->orthographic) {
@@ -53,7 +55,8 @@ void CameraResponsiveness::SetOrthographicCameraRespectToWidth(float standardCan
   const float s1 = s0 * ratio * ratio;
   mainCamera->orthographicSize = s1;
 
-  const float y1 = s0 == kReferenceSize ? y0 : y0 - (y0 - kReferenceHeight) * (s0 - s1) / (s0 - kReferenceSize);
+  const float y1 =
+      s0 == kReferenceSize ? y0 : y0 - (y0 - kReferenceHeight) * (s0 - s1) / (s0 - kReferenceSize);
   SetYOffsetValue(y0 - y1);
   glm::vec3 position = camera->position();
   position.y = y1;
@@ -69,7 +72,8 @@ void CameraResponsiveness::SetYOffsetValue(float yValue) {
 }
 
 void CameraResponsiveness::SetPerspectiveCamera() {
-  const float a = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+  const float a =
+      static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
   const float s = StandardAspect();
   if (a < s) return;
   mainCamera->fieldOfView = mainCamera->fieldOfView * a / s;

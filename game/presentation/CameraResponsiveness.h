@@ -27,7 +27,8 @@ class CameraResponsiveness : public engine::Component {
   static constexpr float kReferenceHeight = 17.25f;
 
   engine::Ref<engine::Camera> mainCamera;
-  engine::Ref<engine::RectTransform> canvasRectTransform;  // the canvas root; its size is in canvas units
+  engine::Ref<engine::RectTransform>
+      canvasRectTransform;  // the canvas root; its size is in canvas units
   bool isHeightFix = false;
   float height = 1920.0f;
   float width = 1080.0f;

@@ -10,11 +10,13 @@ namespace game {
 void SafeAreaHandler::Start() {
   auto* rect = gameObject()->GetComponent<engine::RectTransform>();
   if (!rect) {
-    engine::Log::Error("Interface: SafeAreaHandler on \"" + gameObject()->name + "\" has no RectTransform");
+    engine::Log::Error("Interface: SafeAreaHandler on \"" + gameObject()->name +
+                       "\" has no RectTransform");
     return;
   }
   const engine::Rect safe = engine::Screen::safeArea();
-  const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+  const glm::vec2 screen(static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(engine::Screen::height()));
   rect->anchorMin = glm::vec2(safe.xMin(), safe.yMin()) / screen;
   rect->anchorMax = glm::vec2(safe.xMin() + safe.width, safe.yMin() + safe.height) / screen;
 }

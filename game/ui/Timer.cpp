@@ -27,7 +27,9 @@ void Call(const F& action, Args... args) {
 
 }  // namespace
 
-std::string Timer::TimeText(int seconds) { return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60); }
+std::string Timer::TimeText(int seconds) {
+  return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+}
 
 void Timer::Awake() { ResetTimer(); }
 

@@ -21,7 +21,9 @@ using engine::NotificationCall;
 // An application that notes how many reminders were scheduled at the moment it was asked to quit.
 class QuitProbe : public engine::ApplicationService {
  public:
-  void Quit() override { scheduledAtQuit.push_back(engine::Services::Notifications().Scheduled().size()); }
+  void Quit() override {
+    scheduledAtQuit.push_back(engine::Services::Notifications().Scheduled().size());
+  }
   std::string DataPath() const override { return "."; }
   std::vector<std::size_t> scheduledAtQuit;
 };
@@ -60,7 +62,8 @@ class NotificationControllerTest : public ::testing::Test {
     return controller;
   }
 
-  static std::vector<std::string> Texts(const std::vector<engine::ScheduledNotification>& scheduled) {
+  static std::vector<std::string> Texts(
+      const std::vector<engine::ScheduledNotification>& scheduled) {
     std::vector<std::string> texts;
     for (auto& n : scheduled) texts.push_back(n.text);
     return texts;
@@ -75,16 +78,19 @@ class NotificationControllerTest : public ::testing::Test {
 TEST_F(NotificationControllerTest, StartClearsEverythingAsksPermissionAndRegistersTheChannel) {
   testing::SettingsFile file;
   file.Write(testing::ThreeReminders(false));
-  engine::Services::Notifications().Schedule({0, "old", "left over", "s", "l", "reminders", {2024, 1, 2, 9, 0, 0}});
+  engine::Services::Notifications().Schedule(
+      {0, "old", "left over", "s", "l", "reminders", {2024, 1, 2, 9, 0, 0}});
   recording.notifications.Clear();
 
   StartController();
 
   EXPECT_TRUE(engine::Services::Notifications().Scheduled().empty());
   EXPECT_EQ(recording.notifications.calls(),
-            (std::vector<NotificationCall>{NotificationCall::RemoveAllDisplayed, NotificationCall::CancelAllScheduled,
+            (std::vector<NotificationCall>{NotificationCall::RemoveAllDisplayed,
+                                           NotificationCall::CancelAllScheduled,
                                            NotificationCall::RegisterChannel}));
-  EXPECT_EQ(recording.permissions.requests(), std::vector<std::string>{"android.permission.POST_NOTIFICATIONS"});
+  EXPECT_EQ(recording.permissions.requests(),
+            std::vector<std::string>{"android.permission.POST_NOTIFICATIONS"});
 
   engine::NotificationChannel expected;
   expected.id = "reminders";
@@ -96,7 +102,8 @@ TEST_F(NotificationControllerTest, StartClearsEverythingAsksPermissionAndRegiste
   expected.enableLights = true;
   expected.enableVibration = false;
   expected.lockScreenVisibility = engine::NotificationChannel::VisibilityPublic;
-  EXPECT_EQ(engine::Services::Notifications().Channels(), std::vector<engine::NotificationChannel>{expected});
+  EXPECT_EQ(engine::Services::Notifications().Channels(),
+            std::vector<engine::NotificationChannel>{expected});
   EXPECT_EQ(expected.importance, 4);
   EXPECT_EQ(expected.lockScreenVisibility, 1);
 }
@@ -105,7 +112,8 @@ TEST_F(NotificationControllerTest, PermissionAlreadyGrantedIsNotAskedAgain) {
   recording.permissions.SetGranted("android.permission.POST_NOTIFICATIONS", true);
   StartController();
   EXPECT_TRUE(recording.permissions.requests().empty());
-  EXPECT_EQ(engine::Services::Notifications().Channels().size(), 1u) << "the bundled settings' channel";
+  EXPECT_EQ(engine::Services::Notifications().Channels().size(), 1u)
+      << "the bundled settings' channel";
 }
 
 TEST_F(NotificationControllerTest, EveryFocusChangeReplacesTheRemindersInsideTheAllowedHours) {
@@ -116,7 +124,8 @@ TEST_F(NotificationControllerTest, EveryFocusChangeReplacesTheRemindersInsideThe
   controller->OnApplicationFocus(false);
   auto scheduled = engine::Services::Notifications().Scheduled();
   ASSERT_EQ(scheduled.size(), 3u);
-  EXPECT_EQ(Texts(scheduled), (std::vector<std::string>{"A", "B", "C"})) << "shuffling off: configured order";
+  EXPECT_EQ(Texts(scheduled), (std::vector<std::string>{"A", "B", "C"}))
+      << "shuffling off: configured order";
   // 18:10 is inside 18-21: 4 h. 14:10 a day or two ahead lies between the ranges: wait 4 h more.
   // Every reminder keeps the minute of the moment it was scheduled.
   EXPECT_EQ(scheduled[0].fireTime, (engine::LocalDateTime{2024, 1, 1, 18, 10, 0}));
@@ -151,7 +160,8 @@ TEST_F(NotificationControllerTest, ShufflingPairsTheDelaysWithVaryingTexts) {
     controller->OnApplicationFocus(pass % 2 == 0);
     std::vector<std::string> texts = Texts(engine::Services::Notifications().Scheduled());
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), 3u) << "three different texts";
+    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), 3u)
+        << "three different texts";
     for (auto& text : texts) EXPECT_TRUE(configured.count(text)) << text;
     pairings.insert(texts);
   }
@@ -186,14 +196,16 @@ TEST_F(NotificationControllerTest, UnreadableSettingsScheduleNothingAndDoNotCras
 
 TEST_F(NotificationControllerTest, DelaysWithoutATextAreSkippedWithAnError) {
   testing::SettingsFile file;
-  file.Write(R"({"channelId":"reminders","isShuffleNotificationData":false,)"
-             R"("androidNotifications":[{"title":"T0","text":"A"}],)"
-             R"("timeRanges":[{"min":10,"max":13},{"min":18,"max":21}],"notificationTimes":[4,24]})");
+  file.Write(
+      R"({"channelId":"reminders","isShuffleNotificationData":false,)"
+      R"("androidNotifications":[{"title":"T0","text":"A"}],)"
+      R"("timeRanges":[{"min":10,"max":13},{"min":18,"max":21}],"notificationTimes":[4,24]})");
   NotificationController* controller = StartController();
   engine::RecordingLogSink log;
   controller->OnApplicationFocus(false);
   EXPECT_EQ(Texts(engine::Services::Notifications().Scheduled()), std::vector<std::string>{"A"});
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "2 notificationTimes but only 1 androidNotifications"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "2 notificationTimes but only 1 androidNotifications"));
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST_F(NotificationSettingsTest, FireTimeWithoutEnoughRangesNeverReadsPastTheLis
   NotificationSettings settings;
   EXPECT_EQ(settings.CalculateTimeWithJustification(3), 3) << "no ranges: nothing to move into";
   settings.timeRanges = {{10, 13}};
-  EXPECT_EQ(settings.CalculateTimeWithJustification(3), 20) << "17:10 is past the only range: 10:00 tomorrow";
+  EXPECT_EQ(settings.CalculateTimeWithJustification(3), 20)
+      << "17:10 is past the only range: 10:00 tomorrow";
   clock.Set({2024, 3, 5, 8, 0, 0});
   EXPECT_EQ(settings.CalculateTimeWithJustification(3), 3) << "11:00 is inside the only range";
   EXPECT_EQ(settings.CalculateTimeWithJustification(1), 2) << "09:00 is before it: 10:00";
@@ -94,7 +95,8 @@ TEST_F(NotificationSettingsTest, ShuffleLeavesOneElementAndSwapsTwoHalfTheTime) 
   for (int i = 0; i < kRuns; ++i) {
     std::vector<std::string> two{"a", "b"};
     ShuffleData::Shuffle(two);
-    ASSERT_TRUE(two == (std::vector<std::string>{"a", "b"}) || two == (std::vector<std::string>{"b", "a"}));
+    ASSERT_TRUE(two == (std::vector<std::string>{"a", "b"}) ||
+                two == (std::vector<std::string>{"b", "a"}));
     swapped += two[0] == "b";
   }
   // Nine standard deviations either side: a fair shuffle never fails this, one that always or
@@ -169,7 +171,8 @@ TEST_F(NotificationSettingsTest, ClassWithoutAssetPathIsReportedByItsFullName) {
   engine::RecordingLogSink log;
   EXPECT_EQ(loader_test::SettingsWithoutPath::Instance(), nullptr);
   EXPECT_EQ(log.Of(engine::LogLevel::Error),
-            std::vector<std::string>{"loader_test::SettingsWithoutPath does not have AssetPathAttribute."});
+            std::vector<std::string>{
+                "loader_test::SettingsWithoutPath does not have AssetPathAttribute."});
   EXPECT_EQ(loader_test::SettingsWithoutPath::Instance(), nullptr);
   EXPECT_EQ(log.Of(engine::LogLevel::Error).size(), 2u) << "every use tries again";
 }
@@ -183,8 +186,9 @@ TEST_F(NotificationSettingsTest, MissingOrBrokenAssetLeavesNoInstanceUntilItCanB
   log.Clear();
   file.Write(R"({"channelId":"c","timeRanges":[{"min":10,"max":13},{"min":"eighteen","max":21}]})");
   EXPECT_EQ(NotificationSettings::Instance(), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           file.path() + ": timeRanges[1].min: expected an integer, found a string"))
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error,
+                   file.path() + ": timeRanges[1].min: expected an integer, found a string"))
       << (log.lines().empty() ? "" : log.lines().back().text);
 
   log.Clear();
@@ -202,7 +206,8 @@ TEST_F(NotificationSettingsTest, ResourceRootDecidesWhereTheAssetIsLookedFor) {
   NotificationSettings::SetResourceRoot(std::string(TF_SOURCE_DIR) + "/no-such-folder/");
   engine::RecordingLogSink log;
   EXPECT_EQ(NotificationSettings::Instance(), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no-such-folder/NotificationSettings.json: cannot be read"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "no-such-folder/NotificationSettings.json: cannot be read"));
 }
 
 }  // namespace

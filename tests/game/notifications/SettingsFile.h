@@ -16,7 +16,8 @@ class SettingsFile {
  public:
   SettingsFile() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("trayfall-") + info->test_suite_name() + "-" + info->name() + ".json";
+    std::string name =
+        std::string("trayfall-") + info->test_suite_name() + "-" + info->name() + ".json";
     for (char& c : name) {
       if (c == '/') c = '_';
     }
@@ -42,9 +43,11 @@ class SettingsFile {
 
 // Three delays over three texts, the example hour ranges, shuffling as asked.
 inline std::string ThreeReminders(bool shuffle) {
-  return std::string(R"({"channelId":"reminders","chanelName":"Reminders","channelDescription":"Come back",)") +
+  return std::string(
+             R"({"channelId":"reminders","chanelName":"Reminders","channelDescription":"Come back",)") +
          R"("canBypassDnd":true,"canShowBadge":false,"enableLights":true,"enableVibration":false,)" +
-         R"("smallIcon":"small","largeIcon":"large","isShuffleNotificationData":)" + (shuffle ? "true" : "false") +
+         R"("smallIcon":"small","largeIcon":"large","isShuffleNotificationData":)" +
+         (shuffle ? "true" : "false") +
          R"(,"androidNotifications":[{"title":"T0","text":"A"},{"title":"T1","text":"B"},{"title":"T2","text":"C"}],)" +
          R"("timeRanges":[{"min":10,"max":13},{"min":18,"max":21}],"notificationTimes":[4,24,48]})";
 }

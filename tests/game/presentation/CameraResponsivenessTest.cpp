@@ -35,8 +35,8 @@ class CameraResponsivenessTest : public ::testing::Test {
   }
 
   // Builds the scene for a screen of `w` x `h` pixels and runs the start hooks.
-  void Start(int w, int h, bool orthographic, float orthographicSize = 12.0f, bool isHeightFix = false,
-             float canvasMatch = 1.0f) {
+  void Start(int w, int h, bool orthographic, float orthographicSize = 12.0f,
+             bool isHeightFix = false, float canvasMatch = 1.0f) {
     engine::Screen::Set(w, h);
     engine::GameObject* canvasObject = scene.CreateGameObject("Canvas");
     canvasObject->AddComponent<engine::Canvas>()->matchWidthOrHeight = canvasMatch;
@@ -85,7 +85,8 @@ TEST_F(CameraResponsivenessTest, ReferenceScreenKeepsTheViewAndMovesTheAnchorToT
   EXPECT_FLOAT_EQ(anchor->position().x, -6.75f);
   EXPECT_EQ(anchor->position().y, kAnchorStart.y);
   EXPECT_EQ(anchor->position().z, kAnchorStart.z);
-  EXPECT_NEAR(camera->WorldToScreenPoint(anchor->position()).x, 0.0f, 1e-3f) << "on the screen's left edge";
+  EXPECT_NEAR(camera->WorldToScreenPoint(anchor->position()).x, 0.0f, 1e-3f)
+      << "on the screen's left edge";
 }
 
 TEST_F(CameraResponsivenessTest, NarrowScreenWidensTheViewAndSlidesTowardTheReferencePoint) {
@@ -161,7 +162,8 @@ TEST_F(CameraResponsivenessTest, PerspectiveFieldOfViewGrowsOnlyOnWiderScreens) 
     fit->canvasRectTransform = canvasRect;
     own.Step(1.0 / 60.0);
     EXPECT_FLOAT_EQ(cam->fieldOfView, c.fov) << c.w << " x " << c.h;
-    EXPECT_EQ(cam->transform()->position(), glm::vec3(0.0f)) << "a perspective camera does not move";
+    EXPECT_EQ(cam->transform()->position(), glm::vec3(0.0f))
+        << "a perspective camera does not move";
   }
 }
 
@@ -177,7 +179,11 @@ TEST_F(SafeAreaHandlerTest, SafeAreaBecomesTheAnchorsOfItsRectangle) {
   const Case cases[] = {
       {1080, 1920, {0, 0, 1080, 1920}, {0.0f, 0.0f}, {1.0f, 1.0f}},
       {1170, 2532, {0, 102, 1170, 2380}, {0.0f, 102.0f / 2532.0f}, {1.0f, 2482.0f / 2532.0f}},
-      {2532, 1170, {141, 63, 2250, 1107}, {141.0f / 2532.0f, 63.0f / 1170.0f}, {2391.0f / 2532.0f, 1.0f}},
+      {2532,
+       1170,
+       {141, 63, 2250, 1107},
+       {141.0f / 2532.0f, 63.0f / 1170.0f},
+       {2391.0f / 2532.0f, 1.0f}},
   };
   for (const Case& c : cases) {
     engine::Scene own;

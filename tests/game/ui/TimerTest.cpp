@@ -148,9 +148,8 @@ TEST_F(TimerTest, DestroyingTheWidgetStopsCountingWithoutCallbacks) {
 
 TEST_F(TimerTest, CallbackMayReplaceItselfWhileRunning) {
   int later = 0;
-  timer->SetDuration(2).OnChange([this, &later](int) {
-    timer->OnChange([&later](int) { ++later; });
-  });
+  timer->SetDuration(2).OnChange(
+      [this, &later](int) { timer->OnChange([&later](int) { ++later; }); });
   timer->Begin();
   Wait(1.0);
   EXPECT_EQ(later, 1);
@@ -161,7 +160,7 @@ TEST(TimerTextTest, MinutesAndSecondsAtLeastTwoDigitsEach) {
     int seconds;
     const char* text;
   };
-  const Case cases[] = {{0, "00:00"}, {5, "00:05"}, {59, "00:59"}, {75, "01:15"},
+  const Case cases[] = {{0, "00:00"},   {5, "00:05"},    {59, "00:59"},   {75, "01:15"},
                         {125, "02:05"}, {3599, "59:59"}, {6000, "100:00"}};
   for (const Case& c : cases) EXPECT_EQ(Timer::TimeText(c.seconds), c.text) << c.seconds;
 }
