@@ -12,7 +12,10 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/level/LevelManager.h"
 #include "game/presentation/SafeAreaHandler.h"
+#include "game/scene/GameScene.h"
+#include "tests/support/GameFixture.h"
 
 namespace game {
 namespace {
@@ -165,6 +168,18 @@ TEST_F(CameraResponsivenessTest, PerspectiveFieldOfViewGrowsOnlyOnWiderScreens) 
     EXPECT_EQ(cam->transform()->position(), glm::vec3(0.0f))
         << "a perspective camera does not move";
   }
+}
+
+TEST(CameraResponsivenessSceneTest, RealSceneOnTheReferenceScreenStaysAsAuthored) {
+  testing_support::GameFixture f;
+  const game::SceneTuning& tuning = f.game().content().tuning;
+  f.Start();
+  EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+  engine::Camera* camera = f.game().refs().camera;
+  EXPECT_EQ(camera->orthographicSize, tuning.cameraOrthographicSize);
+  EXPECT_EQ(camera->transform()->position(), tuning.cameraPosition);
+  EXPECT_EQ(f.levels().gameContents->position(), tuning.gameContents);
+  EXPECT_FALSE(f.log().Contains(engine::LogLevel::Info, "current aspect"));
 }
 
 // Same screen set-up and clean-up.
