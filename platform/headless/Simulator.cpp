@@ -19,6 +19,8 @@
 #include "game/gameplay/Slot.h"
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
+#include "game/notifications/NotificationController.h"
+#include "game/notifications/NotificationSettings.h"
 #include "game/progress/UserProfileConstant.h"
 #include "game/ui/GameEvents.h"
 #include "game/ui/TutorialManager.h"
@@ -67,7 +69,8 @@ const std::vector<Simulator::ActionRunner>& Simulator::Runners() {
       {"wait", &Simulator::RunWait},       {"settle", &Simulator::RunSettle},
       {"next", &Simulator::RunNext},       {"replay", &Simulator::RunReplay},
       {"skip", &Simulator::RunSkip},       {"play-hard", &Simulator::RunPlayHard},
-      {"back", &Simulator::RunBack},       {"clock", &Simulator::RunClock},
+      {"back", &Simulator::RunBack},       {"focus", &Simulator::RunFocus},
+      {"quit", &Simulator::RunQuit},       {"clock", &Simulator::RunClock},
       {"screen", &Simulator::RunScreen},
   };
   return runners;
@@ -83,7 +86,7 @@ void Simulator::Run(const Script& script) {
     RunAction(script, action);
   }
   Build(script);
-  for (; next < script.actions.size(); ++next) RunAction(script, script.actions[next]);
+  for (; next < script.actions.size() && !quit_; ++next) RunAction(script, script.actions[next]);
   EnsureStarted();
   Poll();
   Emit(State());
@@ -92,6 +95,9 @@ void Simulator::Run(const Script& script) {
 void Simulator::Build(const Script&) {
   game_ = std::make_unique<HeadlessGame>(std::move(content_), headless_);
   if (hasSafeArea_) engine::Screen::SetSafeArea({safeArea_[0], safeArea_[1], safeArea_[2], safeArea_[3]});
+  using Notification::Scripts::NotificationSettings;
+  NotificationSettings::ResetForTests();
+  if (!options_.notificationSettingsFile.empty()) NotificationSettings::OverridePath(options_.notificationSettingsFile);
   InstallObservers();
 }
 
@@ -156,7 +162,13 @@ void Simulator::RunAction(const Script& script, const ScriptAction& action) {
   for (const auto& runner : Runners()) {
     if (action.verb == runner.verb) {
       (this->*runner.run)(script, action);
-      if (game_) Poll();
+      if (!game_) return;
+      Poll();
+      if (engine::Services::Recording().application.quitRequested() && !quit_) {
+        // As a front-end would: the frame that asked to quit is the last one.
+        quit_ = true;
+        game_->Frame();
+      }
       return;
     }
   }
@@ -223,6 +235,24 @@ void Simulator::RunPlayHard(const Script&, const ScriptAction&) { game_->refs().
 void Simulator::RunBack(const Script&, const ScriptAction&) {
   game_->scene().GetSystem<engine::InputSystem>().QueueKeyDown(engine::Key::Escape);
   game_->Frame();
+}
+
+void Simulator::RunFocus(const Script&, const ScriptAction& action) {
+  auto* controller = game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
+  if (!controller) {
+    engine::Log::Warning("sim: focus: the scene has no notification controller");
+    return;
+  }
+  controller->OnApplicationFocus(action.args.at("focused").get<bool>());
+}
+
+void Simulator::RunQuit(const Script&, const ScriptAction&) {
+  auto* controller = game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
+  if (controller) {
+    controller->SetNotificationOnApplicationQuit();
+  } else {
+    engine::Services::Application().Quit();
+  }
 }
 
 void Simulator::RunClock(const Script&, const ScriptAction& action) {
@@ -364,6 +394,9 @@ Simulator::Record Simulator::State() {
   r["docks"] = DocksState();
   r["stacks"] = StacksState();
   r["progress"] = game_->store().GetString(game::UserProfileConstant::KeyUserProgress);
+  r["reminders"] = RemindersState();
+  r["channels"] = ChannelsState();
+  r["quit"] = engine::Services::Recording().application.quitRequested();
   return r;
 }
 
@@ -445,6 +478,40 @@ Simulator::Record Simulator::StacksState() {
     stacks.push_back(std::move(s));
   }
   return stacks;
+}
+
+Simulator::Record Simulator::RemindersState() {
+  Record reminders = Record::array();
+  for (const auto& n : engine::Services::Notifications().Scheduled()) {
+    Record r;
+    r["id"] = n.id;
+    r["fireTime"] = n.fireTime.ToIsoString();
+    r["title"] = n.title;
+    r["text"] = n.text;
+    r["channel"] = n.channelId;
+    r["smallIcon"] = n.smallIcon;
+    r["largeIcon"] = n.largeIcon;
+    reminders.push_back(std::move(r));
+  }
+  return reminders;
+}
+
+Simulator::Record Simulator::ChannelsState() {
+  Record channels = Record::array();
+  for (const auto& c : engine::Services::Notifications().Channels()) {
+    Record r;
+    r["id"] = c.id;
+    r["name"] = c.name;
+    r["description"] = c.description;
+    r["importance"] = c.importance;
+    r["canBypassDnd"] = c.canBypassDnd;
+    r["canShowBadge"] = c.canShowBadge;
+    r["enableLights"] = c.enableLights;
+    r["enableVibration"] = c.enableVibration;
+    r["lockScreenVisibility"] = c.lockScreenVisibility;
+    channels.push_back(std::move(r));
+  }
+  return channels;
 }
 
 }  // namespace platform

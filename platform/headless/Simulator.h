@@ -10,7 +10,8 @@
 //   log        a line of the engine's log             {"type":"log","t":0,"level":"warning","text":"..."}
 //   panel      a panel shown or hidden                {"type":"panel","t":3.2,"name":"GameWinPanel","shown":true}
 //   store      a write to the key-value store         {"type":"store","t":3.1,"op":"SetString","key":"...","value":"..."}
-//   state      after the script: level, result, targets, docks, stacks, stored progress
+//   state      after the script: level, result, targets, docks, stacks, stored progress,
+//              scheduled reminders, registered channels, whether the app asked to quit
 //
 // "type" comes first and "t" (game time in seconds, to the millisecond) second in every record.
 // The simulator owns the process-wide observers (event hub, log, audio) while it lives.
@@ -35,6 +36,7 @@ struct SimulatorOptions {
   engine::KeyValueStore* store = nullptr;  // not owned; nullptr: a fresh memory store
   std::uint64_t seed = 1;
   int fps = 60;
+  std::string notificationSettingsFile;  // empty: the bundled asset
 };
 
 class Simulator {
@@ -94,6 +96,8 @@ class Simulator {
   void RunSkip(const Script& script, const ScriptAction& action);
   void RunPlayHard(const Script& script, const ScriptAction& action);
   void RunBack(const Script& script, const ScriptAction& action);
+  void RunFocus(const Script& script, const ScriptAction& action);
+  void RunQuit(const Script& script, const ScriptAction& action);
   void RunClock(const Script& script, const ScriptAction& action);
   void RunScreen(const Script& script, const ScriptAction& action);
 
@@ -115,6 +119,8 @@ class Simulator {
   Record TargetsState();
   Record DocksState();
   Record StacksState();
+  Record RemindersState();
+  Record ChannelsState();
 
   std::unique_ptr<game::GameContent> content_;
   SimulatorOptions options_;
@@ -127,6 +133,7 @@ class Simulator {
   float safeArea_[4] = {0, 0, 0, 0};
 
   bool started_ = false;
+  bool quit_ = false;
   int logSink_ = -1;
   int audioListener_ = -1;
   std::size_t analyticsSeen_ = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/content/LevelFiles.h"
+#include "game/notifications/NotificationSettings.h"
 #include "game/scene/GameContent.h"
 #include "platform/headless/Simulator.h"
 #include "platform/headless/SimulatorText.h"
@@ -40,19 +41,28 @@ std::unique_ptr<game::GameContent> LoadContent(const SimulatorCommandLine& optio
   return content;
 }
 
+// The settings asset would be logged and left out by the game; here a bad one ends the run.
+void CheckNotificationSettings(const std::string& file) {
+  auto text = game::ReadTextFile(file);
+  if (!text) throw std::runtime_error(file + ": cannot be read");
+  Notification::Scripts::NotificationSettings probe;
+  engine::FromJsonText(*text, probe, {file, engine::MissingKeys::KeepDefault});
+}
+
 }  // namespace
 
 std::string SimulatorUsage() {
   return "usage: trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps N]\n"
-         "                    [--script FILE|-] [--json] [--summary]\n"
-         "  --levels DIR       baked level files, in the order of the number in their names (default: bundled)\n"
-         "  --level-list FILE  the level list (default: bundled)\n"
-         "  --store FILE       SQLite key-value store, so progress carries across runs (default: memory)\n"
-         "  --seed N           seed of the engine's random generator (default 1)\n"
-         "  --fps N            frames per second of game time (default 60)\n"
-         "  --script FILE|-    actions, one per line, '#' starts a comment (default: none, only a settle)\n"
-         "  --json             one JSON object per line for every happening, then the state\n"
-         "  --summary          only one line: the level and its result\n"
+         "                    [--notification-settings FILE] [--script FILE|-] [--json] [--summary]\n"
+         "  --levels DIR        baked level files, in the order of the number in their names (default: bundled)\n"
+         "  --level-list FILE   the level list (default: bundled)\n"
+         "  --store FILE        SQLite key-value store, so progress carries across runs (default: memory)\n"
+         "  --seed N            seed of the engine's random generator (default 1)\n"
+         "  --fps N             frames per second of game time (default 60)\n"
+         "  --notification-settings FILE\n                      the reminders' configuration (default: bundled)\n"
+         "  --script FILE|-     actions, one per line, '#' starts a comment (default: none, only a settle)\n"
+         "  --json              one JSON object per line for every happening, then the state\n"
+         "  --summary           only one line: the level and its result\n"
          "script actions:\n" +
          ActionHelp();
 }
@@ -73,12 +83,14 @@ CommandLineResult ParseSimulatorCommandLine(const std::vector<std::string>& args
       options.summary = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
-    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" || arg == "--script") {
+    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" || arg == "--script" ||
+               arg == "--notification-settings") {
       if (!value(text) || text.empty()) return {std::nullopt, arg + " needs a value"};
-      (arg == "--levels" ? options.levelsDir
+      (arg == "--levels"       ? options.levelsDir
        : arg == "--level-list" ? options.levelListFile
-       : arg == "--store" ? options.storeFile
-                          : options.scriptFile) = text;
+       : arg == "--store"      ? options.storeFile
+       : arg == "--script"     ? options.scriptFile
+                               : options.notificationSettingsFile) = text;
     } else if (arg == "--seed") {
       auto seed = value(text) ? ParseUnsigned(text) : std::nullopt;
       if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
@@ -111,6 +123,7 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
   Script script;
   try {
     content = LoadContent(options);
+    if (!options.notificationSettingsFile.empty()) CheckNotificationSettings(options.notificationSettingsFile);
     script = options.scriptFile.empty() ? ParseScript("settle\n", "(no script)") : LoadScript(options.scriptFile);
   } catch (const std::exception& e) {
     err << "trayfall-sim: " << e.what() << "\n";
@@ -120,6 +133,7 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
   SimulatorOptions simOptions;
   simOptions.seed = options.seed;
   simOptions.fps = options.fps;
+  simOptions.notificationSettingsFile = options.notificationSettingsFile;
 #ifndef __EMSCRIPTEN__
   std::unique_ptr<engine::SqliteKeyValueStore> fileStore;
   if (!options.storeFile.empty()) {

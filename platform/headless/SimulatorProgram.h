@@ -3,7 +3,7 @@
 // store and the script, runs the simulator and prints what happened.
 //
 //   trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps N]
-//                [--script FILE|-] [--json] [--summary]
+//                [--notification-settings FILE] [--script FILE|-] [--json] [--summary]
 //
 // Exit status: 0 after a run (whatever its result), 2 for a bad command line, an unreadable or
 // bad content file, a store that cannot be opened, or a bad script line (the message names the
@@ -23,6 +23,7 @@ struct SimulatorCommandLine {
   std::string storeFile;      // empty: a memory store
   std::uint64_t seed = 1;
   int fps = 60;
+  std::string notificationSettingsFile;  // empty: the bundled asset
   std::string scriptFile;     // empty: no script (the start and a settle); "-": standard input
   bool json = false;
   bool summary = false;       // only the one-line result

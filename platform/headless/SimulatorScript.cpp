@@ -1,5 +1,7 @@
 #include "platform/headless/SimulatorScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -17,19 +19,21 @@ ScriptError::ScriptError(const std::string& source, int line, const std::string&
 const std::vector<ActionSyntax>& ActionTable() {
   static const std::vector<ActionSyntax> table = {
       {"tap", {{"index", ArgKind::StackIndex}}, {}, false,
-       "touch and lift at built stack I's screen position (the picking may choose a nearer stack)"},
-      {"hit", {{"index", ArgKind::StackIndex}}, {}, false, "built stack I's HitCallback, as a tap that reached it"},
+       "touch and lift at built stack INDEX's screen position (the picking may choose a nearer stack)"},
+      {"hit", {{"index", ArgKind::StackIndex}}, {}, false, "built stack INDEX's HitCallback, as a tap that reached it"},
       {"touch", {{"x", ArgKind::Pixels}, {"y", ArgKind::Pixels}}, {}, false,
-       "finger 0 goes down at screen pixels X Y (one frame)"},
+       "finger 0 goes down at screen pixels X Y, origin bottom left (one frame)"},
       {"lift", {}, {}, false, "finger 0 lifts where it last touched (one frame)"},
-      {"wait", {{"seconds", ArgKind::Seconds}}, {}, false, "advance the clock"},
+      {"wait", {{"seconds", ArgKind::Seconds}}, {}, false, "advance the game by SECONDS"},
       {"settle", {}, {}, false, "advance until no tween, flight or delayed sequence is pending (at most 60 s)"},
       {"next", {}, {}, false, "the level manager's LoadNewLevel"},
       {"replay", {}, {}, false, "the panels' replay control"},
       {"skip", {}, {}, false, "the level manager's SkipLevel"},
       {"play-hard", {}, {}, false, "the level manager's PlayHardLevel"},
       {"back", {}, {}, false, "the back key (one frame)"},
-      {"clock", {{"at", ArgKind::Minute}}, {}, false, "set the local clock to YYYY-MM-DDTHH:MM", false},
+      {"focus", {{"focused", ArgKind::Flag}}, {}, false, "the app gains (FOCUSED 1) or loses (0) the focus"},
+      {"quit", {}, {}, false, "the quit control; the run ends after that frame"},
+      {"clock", {{"at", ArgKind::Minute}}, {}, false, "set the local clock; AT is YYYY-MM-DDTHH:MM", false},
       {"screen",
        {{"width", ArgKind::Size},
         {"height", ArgKind::Size},
@@ -37,7 +41,7 @@ const std::vector<ActionSyntax>& ActionTable() {
         {"safeY", ArgKind::Pixels},
         {"safeWidth", ArgKind::Pixels},
         {"safeHeight", ArgKind::Pixels}},
-       {2, 6}, true, "the screen size, and optionally its safe area; before anything runs", false},
+       {2, 6}, true, "screen size and safe area in pixels; only before the game runs", false},
   };
   return table;
 }
@@ -220,9 +224,15 @@ std::string ActionHelp() {
   std::string help;
   for (const auto& syntax : ActionTable()) {
     std::string head = std::string("  ") + syntax.verb;
-    for (const auto& arg : syntax.args) head += std::string(" ") + arg.name;
-    if (head.size() < 22) head.resize(22, ' ');
-    help += head + " " + syntax.help + "\n";
+    std::size_t required = syntax.allowedCounts.empty() ? syntax.args.size() : syntax.allowedCounts.front();
+    for (std::size_t i = 0; i < syntax.args.size(); ++i) {
+      std::string name = syntax.args[i].name;
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      head += (i == required ? " [" : " ") + name;
+    }
+    if (required < syntax.args.size()) head += "]";
+    head.resize(std::max<std::size_t>(head.size() + 1, 22), ' ');
+    help += head + syntax.help + "\n";
   }
   return help;
 }
