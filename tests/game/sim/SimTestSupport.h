@@ -1,0 +1,83 @@
+#pragma once
+// Helpers of the simulator tests: a temporary folder with level files, the program run with
+// captured output, and its JSON lines read back.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/headless/SimulatorProgram.h"
+
+namespace sim_test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    static int serial = 0;
+    path_ = fs::temp_directory_path() /
+            ("trayfall-sim-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  std::string Write(const std::string& name, const std::string& text) const {
+    fs::path file = path_ / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Level files n.json in `dir`/levels and a matching level list; returns the two options.
+inline std::vector<std::string> WriteLevels(const TempDir& dir, const std::vector<std::string>& levels) {
+  nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    dir.Write("levels/" + std::to_string(i + 1) + ".json", levels[i]);
+    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
+                              {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
+                              {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+                              {"extraTargets", nlohmann::ordered_json::array()}});
+  }
+  std::string listFile = dir.Write("level_list.json", list.dump(2));
+  return {"--levels", (dir.path() / "levels").string(), "--level-list", listFile};
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+  // The output's lines parsed as JSON (for --json runs).
+  std::vector<nlohmann::ordered_json> Records() const {
+    std::vector<nlohmann::ordered_json> records;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) records.push_back(nlohmann::ordered_json::parse(line));
+    return records;
+  }
+};
+
+inline ProgramRun RunProgram(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  ProgramRun run;
+  run.status = platform::RunSimulatorProgram(args, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+}  // namespace sim_test

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/sim/SimTestSupport.h"
+#include "tests/support/GameFixture.h"
+
+using sim_test::RunProgram;
+using sim_test::TempDir;
+using testing_support::GameFixture;
+
+namespace {
+
+std::string TinyLevel() {
+  return GameFixture::LevelJson("1", 3, 1, {{0, 0, 0}}, {{1}, {1}, {2}, {2}}, {"Red", "Green"});
+}
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
+  TempDir dir;
+  auto levels = sim_test::WriteLevels(dir, {TinyLevel()});
+  std::string badScript = dir.Write("bad.sim", "settle\n\nwait 1\ntap x\n");
+  auto level = nlohmann::ordered_json::parse(TinyLevel());
+  level["allPlates"][2]["stackSize"] = "three";
+  std::string badLevels = dir.Write("bad/1.json", level.dump());
+  dir.Write("empty/readme.txt", "no levels here");
+  std::string badList = dir.Write("bad_list.json", R"({"levels":[{"levelNumber":1}]})");
+  std::string badSettings = dir.Write("settings.json", R"({"notificationTimes":"soon"})");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "trayfall-sim: unknown option --bogus\nusage: trayfall-sim"},
+      {{"--script"}, "trayfall-sim: --script needs a value"},
+      {{"--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
+      {{"--seed", "-3"}, "--seed needs a whole number"},
+      {{"--json", "--summary"}, "exclude each other"},
+      {With(levels, {"--script", badScript}), badScript + ":4: tap: index: expected a stack index"},
+      {With(levels, {"--script", dir.path().string() + "/missing.sim"}), "missing.sim: cannot be read"},
+      {{"--levels", (dir.path() / "bad").string(), "--level-list", levels[3]}, badLevels + ": allPlates[2].stackSize: expected an integer"},
+      {{"--levels", (dir.path() / "empty").string()}, "holds no level files"},
+      {{"--levels", levels[1], "--level-list", badList}, badList + ": levels[0].levelNumber: expected a string"},
+      {With(levels, {"--store", dir.path().string() + "/no/such/folder/store.db"}),
+       "cannot open the store: " + dir.path().string() + "/no/such/folder/store.db"},
+      {With(levels, {"--notification-settings", badSettings}), badSettings + ": notificationTimes: expected"},
+  };
+  for (const auto& c : cases) {
+    auto run = RunProgram(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+TEST(SimulatorProgramTest, AScriptLinePastTheBuiltStacksEndsTheRunNamingTheLine) {
+  TempDir dir;
+  auto args = sim_test::WriteLevels(dir, {TinyLevel()});
+  std::string script = dir.Write("far.sim", "settle\ntap 4\n");
+  auto run = RunProgram(With(args, {"--script", script, "--json"}));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(script + ":2: tap 4: the level as built has"), std::string::npos) << run.err;
+}
+
+TEST(SimulatorProgramTest, JsonLinesPutTypeAndTimeFirstAndEndWithTheState) {
+  TempDir dir;
+  auto args = sim_test::WriteLevels(dir, {TinyLevel()});
+  auto run = RunProgram(With(args, {"--json"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto records = run.Records();
+  ASSERT_FALSE(records.empty());
+  double last = 0.0;
+  for (const auto& r : records) {
+    ASSERT_GE(r.size(), 2u) << r.dump();
+    auto key = r.begin();
+    EXPECT_EQ(key.key(), "type") << r.dump();
+    ++key;
+    EXPECT_EQ(key.key(), "t") << r.dump();
+    EXPECT_GE(r["t"].get<double>(), last) << "time runs back at " << r.dump();
+    last = r["t"].get<double>();
+  }
+  // Without a script: the start, then one settle.
+  auto action = std::find_if(records.begin(), records.end(), [](auto& r) { return r["type"] == "action"; });
+  ASSERT_NE(action, records.end());
+  EXPECT_EQ(action->dump(), R"({"type":"action","t":0.017,"line":1,"action":"settle"})");
+  EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r["type"] == "action"; }), 1);
+  const auto& state = records.back();
+  EXPECT_EQ(state["type"], "state");
+  for (const char* key : {"level", "result", "resultAt", "targets", "docks", "stacks", "progress", "reminders",
+                          "channels", "quit"}) {
+    EXPECT_TRUE(state.contains(key)) << key;
+  }
+  EXPECT_EQ(state["docks"].size(), 5u);
+  EXPECT_EQ(state["docks"][0]["places"].size(), 5u);
+  // The whole output is one record per line, nothing else.
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(records.size()));
+}
+
+TEST(SimulatorProgramTest, HumanAndSummaryOutputs) {
+  TempDir dir;
+  auto args = sim_test::WriteLevels(dir, {TinyLevel()});
+  auto human = RunProgram(args);
+  ASSERT_EQ(human.status, 0) << human.err;
+  EXPECT_NE(human.out.find("   0.017  action     settle  (line 1)\n"), std::string::npos) << human.out;
+  EXPECT_NE(human.out.find("  state\n  level "), std::string::npos) << human.out;
+  auto summary = RunProgram(With(args, {"--summary"}));
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  EXPECT_EQ(std::count(summary.out.begin(), summary.out.end(), '\n'), 1) << summary.out;
+  EXPECT_EQ(summary.out.rfind("level ", 0), 0u) << summary.out;
+  auto help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("  play-hard "), std::string::npos);
+}
