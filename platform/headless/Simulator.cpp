@@ -9,7 +9,10 @@
 #include "engine/render/Screen.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/content/LevelInfo.h"
@@ -69,7 +72,9 @@ const std::vector<Simulator::ActionRunner>& Simulator::Runners() {
       {"wait", &Simulator::RunWait},       {"settle", &Simulator::RunSettle},
       {"next", &Simulator::RunNext},       {"replay", &Simulator::RunReplay},
       {"skip", &Simulator::RunSkip},       {"play-hard", &Simulator::RunPlayHard},
-      {"back", &Simulator::RunBack},       {"focus", &Simulator::RunFocus},
+      {"back", &Simulator::RunBack},       {"settings", &Simulator::RunSettings},
+      {"toggle", &Simulator::RunToggle},   {"resume", &Simulator::RunResume},
+      {"focus", &Simulator::RunFocus},
       {"quit", &Simulator::RunQuit},       {"clock", &Simulator::RunClock},
       {"screen", &Simulator::RunScreen},
   };
@@ -222,10 +227,8 @@ void Simulator::RunSettle(const Script&, const ScriptAction&) {
 void Simulator::RunNext(const Script&, const ScriptAction&) { game_->refs().levelManager->LoadNewLevel(); }
 
 void Simulator::RunReplay(const Script&, const ScriptAction&) {
-  // The panels' replay control would be UIManager::ReplayCallback (the button sound, the restart
-  // event, the reload); until the interface manager is in, the same two steps without the sound.
-  game::GameEvents::FireEventRestartGameAction();
-  game_->refs().levelManager->ReloadLevel();
+  // The panels' replay control: the button sound, the restart event, then the reload.
+  game_->refs().uiManager->ReplayCallback();
 }
 
 void Simulator::RunSkip(const Script&, const ScriptAction&) { game_->refs().levelManager->SkipLevel(); }
@@ -235,6 +238,38 @@ void Simulator::RunPlayHard(const Script&, const ScriptAction&) { game_->refs().
 void Simulator::RunBack(const Script&, const ScriptAction&) {
   game_->scene().GetSystem<engine::InputSystem>().QueueKeyDown(engine::Key::Escape);
   game_->Frame();
+}
+
+void Simulator::ClickButton(const char* verb, const std::string& name) {
+  // Scene::Find sees only what is on screen, as a player does.
+  engine::GameObject* o = game_->scene().Find(name);
+  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+  if (!button || !button->IsInteractable()) {
+    engine::Log::Warning(std::string("sim: ") + verb + ": no " + name + " on screen; nothing clicked");
+    return;
+  }
+  button->Click();
+}
+
+void Simulator::RunSettings(const Script&, const ScriptAction&) { ClickButton("settings", "SettingsButton"); }
+
+void Simulator::RunResume(const Script&, const ScriptAction&) { ClickButton("resume", "ResumeButton"); }
+
+void Simulator::RunToggle(const Script&, const ScriptAction& action) {
+  const std::string which = action.args.at("switch").get<std::string>();
+  const bool on = action.args.at("to").get<std::string>() == "on";
+  if (which == "music") {
+    if (auto* audio = game::AudioManager::Instance()) audio->SetMusicEnable(on);
+    return;
+  }
+  const std::string name = which == "sfx" ? "ToggleSFX" : "ToggleHaptic";
+  engine::GameObject* o = game_->scene().Find(name);
+  auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
+  if (!toggle || !toggle->IsInteractable()) {
+    engine::Log::Warning("sim: toggle " + which + ": no " + name + " on screen (open the settings first)");
+    return;
+  }
+  toggle->SetIsOn(on);
 }
 
 void Simulator::RunFocus(const Script&, const ScriptAction& action) {
@@ -352,11 +387,14 @@ void Simulator::PollPanels() {
       for (auto* image : o->GetComponentsInChildren<engine::Image>()) {
         if (image->gameObject() != o) images.push_back(image->sprite);
       }
+      Record toggles;
+      for (auto* toggle : o->GetComponentsInChildren<engine::Toggle>()) toggles[toggle->gameObject()->name] = toggle->isOn();
       if (!texts.empty()) r["texts"] = std::move(texts);
       if (!images.empty()) r["images"] = std::move(images);
+      if (!toggles.empty()) r["toggles"] = std::move(toggles);
       if (watch.name == "TutorialHand" && game_->refs().tutorialManager) {
         glm::vec3 at = game_->refs().tutorialManager->handScreenPosition();
-        r["screen"] = {Rounded(at.x, 0.1), Rounded(at.y, 0.1)};
+        r["screen"] = {std::lround(at.x), std::lround(at.y)};
       }
     }
     Emit(std::move(r));
@@ -394,6 +432,7 @@ Simulator::Record Simulator::State() {
   r["docks"] = DocksState();
   r["stacks"] = StacksState();
   r["progress"] = game_->store().GetString(game::UserProfileConstant::KeyUserProgress);
+  r["switches"] = SwitchesState();
   r["reminders"] = RemindersState();
   r["channels"] = ChannelsState();
   r["quit"] = engine::Services::Recording().application.quitRequested();
@@ -478,6 +517,14 @@ Simulator::Record Simulator::StacksState() {
     stacks.push_back(std::move(s));
   }
   return stacks;
+}
+
+Simulator::Record Simulator::SwitchesState() {
+  Record switches;
+  switches["sfx"] = game::AudioManager::IsSoundEnabled();
+  switches["haptic"] = game::AudioManager::IsHapticEnabled();
+  switches["music"] = game::AudioManager::IsMusicEnabled();
+  return switches;
 }
 
 Simulator::Record Simulator::RemindersState() {

@@ -10,7 +10,7 @@
 //   log        a line of the engine's log             {"type":"log","t":0,"level":"warning","text":"..."}
 //   panel      a panel shown or hidden                {"type":"panel","t":3.2,"name":"GameWinPanel","shown":true}
 //   store      a write to the key-value store         {"type":"store","t":3.1,"op":"SetString","key":"...","value":"..."}
-//   state      after the script: level, result, targets, docks, stacks, stored progress,
+//   state      after the script: level, result, targets, docks, stacks, stored progress, switches,
 //              scheduled reminders, registered channels, whether the app asked to quit
 //
 // "type" comes first and "t" (game time in seconds, to the millisecond) second in every record.
@@ -96,11 +96,16 @@ class Simulator {
   void RunSkip(const Script& script, const ScriptAction& action);
   void RunPlayHard(const Script& script, const ScriptAction& action);
   void RunBack(const Script& script, const ScriptAction& action);
+  void RunSettings(const Script& script, const ScriptAction& action);
+  void RunToggle(const Script& script, const ScriptAction& action);
+  void RunResume(const Script& script, const ScriptAction& action);
   void RunFocus(const Script& script, const ScriptAction& action);
   void RunQuit(const Script& script, const ScriptAction& action);
   void RunClock(const Script& script, const ScriptAction& action);
   void RunScreen(const Script& script, const ScriptAction& action);
 
+  // Clicks the button of that name when it is on screen; says so in the log when it is not.
+  void ClickButton(const char* verb, const std::string& name);
   // The built stack an action names; throws ScriptError past the last one.
   int CheckedStack(const Script& script, const ScriptAction& action);
 
@@ -119,6 +124,7 @@ class Simulator {
   Record TargetsState();
   Record DocksState();
   Record StacksState();
+  Record SwitchesState();
   Record RemindersState();
   Record ChannelsState();
 

@@ -81,3 +81,69 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
 }
 
 }  // namespace sim_test
+
+#include "game/scene/GameContent.h"
+#include "platform/headless/Simulator.h"
+
+namespace sim_test {
+
+// The level list for `count` level files named 1..count.
+inline std::string LevelList(std::size_t count) {
+  nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
+  for (std::size_t i = 0; i < count; ++i) {
+    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
+                              {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
+                              {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+                              {"extraTargets", nlohmann::ordered_json::array()}});
+  }
+  return list.dump();
+}
+
+// A simulator over the given level files (empty: the bundled ones) that collects its records.
+struct SimRun {
+  platform::RecordCollector collected;
+  std::unique_ptr<platform::Simulator> simulator;
+
+  explicit SimRun(const std::vector<std::string>& levels = {}, platform::SimulatorOptions options = {}) {
+    std::unique_ptr<game::GameContent> content;
+    if (levels.empty()) {
+      content = game::GameContent::Load(game::GameContentPaths::Bundled());
+    } else {
+      std::vector<game::TextAsset> files;
+      for (std::size_t i = 0; i < levels.size(); ++i) files.push_back({std::to_string(i + 1) + ".json", levels[i]});
+      content = game::GameContent::FromTexts(std::move(files), {"level_list.json", LevelList(levels.size())});
+    }
+    simulator = std::make_unique<platform::Simulator>(std::move(content), options, collected.sink());
+  }
+  const std::vector<nlohmann::ordered_json>& Run(const std::string& script) {
+    simulator->Run(platform::ParseScript(script, "test.sim"));
+    return collected.records;
+  }
+  const std::vector<nlohmann::ordered_json>& records() const { return collected.records; }
+  const nlohmann::ordered_json& state() const { return collected.records.back(); }
+
+  // The records of one type, or of one type whose `key` has `value`.
+  std::vector<nlohmann::ordered_json> Of(const std::string& type) const {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& r : collected.records) {
+      if (r["type"] == type) out.push_back(r);
+    }
+    return out;
+  }
+  // Names of the event hub fires, in order.
+  std::vector<std::string> Events() const {
+    std::vector<std::string> names;
+    for (const auto& r : Of("event")) names.push_back(r["name"]);
+    return names;
+  }
+  // Index of the first record matching, or -1.
+  int IndexOf(const std::string& type, const std::string& key, const nlohmann::ordered_json& value) const {
+    for (std::size_t i = 0; i < collected.records.size(); ++i) {
+      const auto& r = collected.records[i];
+      if (r["type"] == type && r.contains(key) && r[key] == value) return static_cast<int>(i);
+    }
+    return -1;
+  }
+};
+
+}  // namespace sim_test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/sim/SimTestSupport.h"
+#include "game/scene/GameContent.h"
 #include "tests/support/GameFixture.h"
 
 using sim_test::RunProgram;
@@ -114,4 +115,16 @@ TEST(SimulatorProgramTest, HumanAndSummaryOutputs) {
   auto help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("  play-hard "), std::string::npos);
+}
+
+TEST(SimulatorProgramTest, AStoreFileCarriesTheProgressToTheNextRun) {
+  TempDir dir;
+  std::string store = (dir.path() / "progress.db").string();
+  std::string solution = game::GameContent::DefaultAssetsDir() + "/levels/solutions/1.sim";
+  auto first = RunProgram({"--store", store, "--script", solution, "--summary"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.rfind("level 1 (file 1): won at ", 0), 0u) << first.out;
+  auto second = RunProgram({"--store", store, "--summary"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out.rfind("level 2 (file 2): playing after ", 0), 0u) << second.out;
 }
