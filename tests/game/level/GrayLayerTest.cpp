@@ -85,7 +85,14 @@ TEST(GrayLayerTest, VanishingTrayLeavesTheListAtOnceShrinksAwayAndRechecksTheFiv
                          engine::Ref<game::Tray>(tray)),
               0);
 
-    f.Advance(0.2);
+    const glm::vec3 smokeAt = tray->transform()->position() + glm::vec3(0.0f, 0.3f, 0.0f);
+    f.Advance(0.1);
+    EXPECT_EQ(f.scene().Find("TrayDestroySmoke"), nullptr) << "the smoke waits 0.15 s";
+    f.Advance(0.1);
+    engine::GameObject* smoke = f.scene().Find("TrayDestroySmoke");
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->transform().parent(), f.levels().gameContents.get());
+    EXPECT_NEAR(glm::distance(smoke->transform().position(), smokeAt), 0.0f, 1e-5f);
     ASSERT_TRUE(all[static_cast<std::size_t>(c.emptied)]) << "still shrinking";
     EXPECT_LT(tray->transform()->localScale().x, 1.0f);
     f.game().refs().inputManager->fingerId = 4;
@@ -116,6 +123,7 @@ TEST(GrayLayerTest, EmptiedBottomTrayStaysButStillOpensItsMysteryNeighbour) {
   EXPECT_EQ(f.levels().levelInfo->allTrays[3].get(), tray);
   EXPECT_EQ(tray->transform()->localScale(), glm::vec3(1.0f));
   EXPECT_TRUE(GrayTrays(all).empty()) << "no check runs for a tray that stays";
+  EXPECT_EQ(f.scene().Find("TrayDestroySmoke"), nullptr) << "nor any smoke";
   EXPECT_EQ(all[4]->meshRenderer->sharedMaterial(), all[4]->originalMaterial) << "the neighbour has opened";
 }
 
