@@ -2,6 +2,7 @@
 // One plate of a stack: the unit that flies to a target or a dock and is counted there.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,10 @@ class SinglePlate : public engine::Component {
   engine::TweenHandle dockAnim;                    // the running jump into a dock, if any
   engine::TweenHandle toDockRotateAnim;            // the running turn into a dock, if any
   std::array<std::shared_ptr<engine::Material>, 2> originalMaterials;  // restored after a reveal
+  // Set by the gameplay rules the moment they assign this plate a target slot or a dock place.
+  // A tapped stack reads it when a placement stops part-way, to tell the plates already on their
+  // way from those still standing; it is never cleared, so no plate can be placed twice.
+  bool isSent = false;
 
   // Sets "_MainColor" of `material`.
   void MaterialColor(const std::shared_ptr<engine::Material>& material, const engine::Color& color);
@@ -36,6 +41,8 @@ class SinglePlate : public engine::Component {
   void MysteryDissolve(std::function<void()> callBack);
 
  protected:
+  // Takes the renderer and trail on its own object when the template left them unset.
+  void Awake() override;
   void OnDestroy() override;
 };
 
