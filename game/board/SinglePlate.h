@@ -23,14 +23,13 @@ class SinglePlate : public engine::Component {
   engine::Ref<engine::MeshRenderer> meshRenderer;  // two material slots: dark, light
   engine::Ref<engine::TrailRenderer> trail;        // removed when the plate lands on a target
   ColorType color = ColorType::NoColor;
+  // Set by the gameplay controller once it has given this plate a target slot or a dock place, so
+  // that a stack tapped again after a part-way placement does not send it twice.
+  bool isSent = false;
   engine::Ref<engine::GameObject> questionMark;    // shown on the top plate of a hidden stack
   engine::TweenHandle dockAnim;                    // the running jump into a dock, if any
   engine::TweenHandle toDockRotateAnim;            // the running turn into a dock, if any
   std::array<std::shared_ptr<engine::Material>, 2> originalMaterials;  // restored after a reveal
-  // Set by the gameplay rules the moment they assign this plate a target slot or a dock place.
-  // A tapped stack reads it when a placement stops part-way, to tell the plates already on their
-  // way from those still standing; it is never cleared, so no plate can be placed twice.
-  bool isSent = false;
 
   // Sets "_MainColor" of `material`.
   void MaterialColor(const std::shared_ptr<engine::Material>& material, const engine::Color& color);
