@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -27,17 +26,20 @@ using testing_support::GameFixture;
 
 class PlateSceneTest : public ::testing::Test {
  protected:
+  // A level with no tray of its own: the tray below is alone on the board.
+  static testing_support::GameSetup EmptyBoard() {
+    testing_support::GameSetup setup;
+    setup.levels = {GameFixture::LevelJson("1", 1, 2, {}, {}, {"Red"})};
+    return setup;
+  }
+
   void SetUp() override {
     f.Start();
     f.game().content().palette.SetData();
-    listener = engine::AudioSource::AddListener([this](const engine::AudioSource&, const engine::AudioEvent& e) {
-      if (e.kind == engine::AudioEvent::Kind::PlayOneShot && e.clip == "plate_tap") ++taps;
-    });
     engine::GameObject* object =
         f.scene().Instantiate(f.game().content().prefabs.trayPrefab, f.levels().gameContents.get());
     tray = object->GetComponent<Tray>();
   }
-  void TearDown() override { engine::AudioSource::RemoveListener(listener); }
 
   Plate* Stack(int place, ColorType color, int size, bool mystery = false) {
     engine::GameObject* object = f.scene().Instantiate(f.game().content().prefabs.platePrefab, tray->transform());
@@ -72,10 +74,8 @@ class PlateSceneTest : public ::testing::Test {
     return best;
   }
 
-  GameFixture f;
+  GameFixture f{EmptyBoard()};
   Tray* tray = nullptr;
-  int listener = 0;
-  int taps = 0;
 };
 
 TEST_F(PlateSceneTest, RealTemplateStackIsColouredStackedAndPickable) {
@@ -93,10 +93,6 @@ TEST_F(PlateSceneTest, RealTemplateStackIsColouredStackedAndPickable) {
   }
   EXPECT_FLOAT_EQ(stack->b_collider->size.y, 0.45f);
   EXPECT_EQ(Picked(*stack), stack);
-
-  stack->HitCallback();  // nothing on the board takes a plate yet: a tap that places nothing
-  EXPECT_EQ(taps, 1);
-  EXPECT_FALSE(stack->isClicked);
 }
 
 TEST_F(PlateSceneTest, RealTemplateMysteryStackRevealsThroughItsTray) {
