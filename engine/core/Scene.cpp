@@ -235,6 +235,7 @@ void Scene::DestroyNow(GameObject* root) {
 }
 
 void Scene::ProcessDestroyed() {
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty() && !tearingDown_) return;  // flat per frame
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();

@@ -13,6 +13,7 @@ class SpriteRenderer : public Component {
   std::string sprite;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
 
+  // Alpha is the fourth component (w: the build forces glm to x, y, z, w names only).
   float alpha() const { return color.w; }
   void SetAlpha(float a) { color.w = a; }
 };

@@ -1,0 +1,54 @@
+#pragma once
+// Everything a scene is built from: the palette, the catalogue (templates, level files, level list)
+// and the tuning values. Loaded from the assets folder, or from files a tool names. It must outlive
+// every scene built from it: the scene's components point into it.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/content/AllColors.h"
+#include "game/content/AllPrefabs.h"
+#include "game/content/TextAsset.h"
+#include "game/scene/Prefabs.h"
+#include "game/scene/SceneTuning.h"
+
+namespace game {
+
+struct GameContentPaths {
+  std::string levelsDir;      // baked level files, ordered by the number in their file names
+  std::string levelListFile;  // the level list
+  std::string paletteFile;
+  std::string tuningFile;     // optional: missing means the built-in values
+
+  // The bundled assets (the folder given at build time, or $TRAYFALL_ASSETS when set).
+  static GameContentPaths Bundled();
+};
+
+class GameContent {
+ public:
+  AllColors palette;
+  AllPrefabs prefabs;
+  SceneTuning tuning;
+  PrefabMaterials materials;
+
+  // Loads every file. Throws std::runtime_error whose message names the file and, for a bad JSON
+  // file, the key path and the problem.
+  static std::unique_ptr<GameContent> Load(const GameContentPaths& paths);
+  // The same, with the level files and list given as text (tests).
+  static std::unique_ptr<GameContent> FromTexts(std::vector<TextAsset> levelFiles, TextAsset levelList,
+                                                const GameContentPaths& paths = GameContentPaths::Bundled());
+
+  // The baked files of a folder: every "*.json" whose name holds a number, ordered by that number.
+  static std::vector<TextAsset> ReadLevelFolder(const std::string& dir);
+  static std::string DefaultAssetsDir();
+
+ private:
+  void BuildTemplates();
+};
+
+// Reads a whole file; nothing when it cannot be opened.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "tests/support/GameFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/CoreGameplay.h"
+#include "game/level/LevelManager.h"
+#include "game/progress/UserProfileConstant.h"
+
+namespace testing_support {
+
+GameFixture::GameFixture(GameSetup setup) {
+  engine::Log::SetStderrEnabled(false);
+  log_ = std::make_unique<engine::RecordingLogSink>();
+  engine::KeyValueStore* store = setup.store ? setup.store : &store_;
+  if (setup.startLevel > 0) {
+    nlohmann::ordered_json progress = {{"_currentLevel", setup.startLevel},
+                                       {"_currentLevelWithoutHardCount", setup.startLevel},
+                                       {"_tutorialProgress", 100},
+                                       {"_levelProgressList", nlohmann::ordered_json::array()},
+                                       {"_mysteryPlateUnlocked", false},
+                                       {"_mysteryTrayUnlocked", false},
+                                       {"_twinPlateUnlocked", false}};
+    store->SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());
+  }
+  std::unique_ptr<game::GameContent> content;
+  if (setup.levels.empty()) {
+    content = game::GameContent::Load(game::GameContentPaths::Bundled());
+  } else {
+    std::vector<game::TextAsset> files;
+    nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
+    for (std::size_t i = 0; i < setup.levels.size(); ++i) {
+      files.push_back({"level" + std::to_string(i + 1) + ".json", setup.levels[i]});
+      list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
+                                {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
+                                {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+                                {"extraTargets", nlohmann::ordered_json::array()}});
+    }
+    std::string listText = setup.levelList.empty() ? list.dump() : setup.levelList;
+    content = game::GameContent::FromTexts(std::move(files), {"level_list.json", listText});
+  }
+  platform::HeadlessOptions options;
+  options.store = store;
+  options.seed = setup.seed;
+  game_ = std::make_unique<platform::HeadlessGame>(std::move(content), options);
+}
+
+GameFixture::~GameFixture() {
+  game_.reset();
+  log_.reset();
+}
+
+void GameFixture::Start() { game_->Start(); }
+
+game::LevelManager& GameFixture::levels() { return *game_->refs().levelManager; }
+game::CoreGameplay& GameFixture::core() { return *game_->refs().coreGameplay; }
+
+game::Plate* GameFixture::stack(int index) {
+  auto& built = game_->builtStacks();
+  if (index < 0 || index >= static_cast<int>(built.size())) return nullptr;
+  return built[static_cast<std::size_t>(index)].get();
+}
+
+std::string GameFixture::LevelJson(const std::string& name, int stackSize, int matchQuantity,
+                                   const std::vector<TraySpec>& trays, const std::vector<StackSpec>& stacks,
+                                   const std::vector<std::string>& targets) {
+  nlohmann::ordered_json level;
+  level["levelNumber"] = name;
+  level["boxSize"] = static_cast<int>(trays.size());
+  level["stackSize"] = stackSize;
+  level["matchQuantity"] = matchQuantity;
+  level["allPlates"] = nlohmann::ordered_json::array();
+  for (auto& s : stacks) {
+    level["allPlates"].push_back(
+        {{"color", s.color}, {"stackSize", s.size ? s.size : stackSize}, {"isMystery", s.mystery}, {"isTwin", s.twin}});
+  }
+  level["allTargets"] = nlohmann::ordered_json::array();
+  for (auto& t : targets) level["allTargets"].push_back({{"color", t}, {"quantity", matchQuantity}});
+  level["allTrays"] = nlohmann::ordered_json::array();
+  int idx = 0;
+  for (auto& t : trays) {
+    level["allTrays"].push_back(
+        {{"idx", idx++}, {"position", {{"x", t.x}, {"y", t.y}, {"z", t.z}}}, {"isMystery", t.mystery}});
+  }
+  return level.dump(2);
+}
+
+}  // namespace testing_support
