@@ -113,9 +113,9 @@ TEST(CoreGameplayPlacement, ThreeRedPlatesOnTwoFreeSlotsRetireTheTargetAndDockTh
   engine::Ref<SinglePlate> bottom = stack->singlePlates[0];
   GameplayTestScene::Land(red, stack, 2);
   GameplayTestScene::Leave(red);
-  board.scene.Advance(0.1);
+  board.scene.Advance(0.5);  // landed at about 0.4 s, leaving
   EXPECT_FALSE(board.core->isSlotEnabled);
-  board.scene.Advance(0.5);
+  board.scene.Advance(0.6);  // called in 0.15 s after it started leaving, 0.4 s on the way
   EXPECT_TRUE(board.core->isSlotEnabled);
   EXPECT_EQ(blue->transform()->localPosition(), kPosition1);
   EXPECT_FALSE(redRef) << "the left target is destroyed with its plates";
@@ -352,9 +352,9 @@ TEST_P(CoreGameplayDelayedCheck, DecidesAfterTheNewTargetArrived) {
 
   GameplayTestScene::Land(red, stack, 2);
   GameplayTestScene::Leave(red);
-  board.scene.Advance(0.3);
+  board.scene.Advance(0.6);
   EXPECT_EQ(board.CountEvents("ActionGameLose"), 0) << "still waiting for the green target";
-  board.scene.Advance(0.5);
+  board.scene.Advance(0.6);
   ASSERT_TRUE(board.core->isSlotEnabled);
   EXPECT_EQ(green->transform()->localPosition(), kPosition1);
   EXPECT_EQ(board.CountEvents("ActionGameLose"), GetParam().lost ? 1 : 0);
@@ -413,16 +413,16 @@ TEST(CoreGameplayWin, LastTargetLeavesThenTheBoardIsClearedAndTheWinAnnounced) {
             (engine::AnalyticsReport{engine::AnalyticsReport::Kind::LevelFinished,
                                      board.levelManager->GetCurrentLevelString(), true, 0}));
 
-  board.scene.Advance(0.5);
+  board.scene.Advance(0.2);
   EXPECT_TRUE(board.core->IsCurrentTargetFull());
   EXPECT_TRUE(board.core->PlacePlateInSlot(spare))
       << "the board stays playable until it is cleared";
   EXPECT_EQ(board.CountEvents("ActionGameWin"), 0) << "the last plates have not landed";
   GameplayTestScene::Land(last, reds, 2);
   GameplayTestScene::Leave(last);
-  board.scene.Advance(0.1);
+  board.scene.Advance(0.3);  // landed at about 0.4 s, leaving
   EXPECT_EQ(board.CountEvents("ActionGameWin"), 0) << "the target is leaving";
-  board.scene.Advance(0.2);
+  board.scene.Advance(0.3);
 
   EXPECT_EQ(board.events,
             (std::vector<std::string>{"ActionGameComplete", "ActionGameReset", "ActionGameWin"}));

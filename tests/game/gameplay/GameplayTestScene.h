@@ -152,20 +152,18 @@ class GameplayTestScene {
   }
 
   void StartLevel(int levelNumber) {
+    // The level manager's own start found no catalogue and left an empty level: put ours back.
+    levelManager->levelInfo = info;
     levelManager->currentLevelNumber = levelNumber;
     core->StartGame(info);
   }
 
-  // The flights' landing on a target.
-  static void Land(Target* target, const std::vector<SinglePlate*>& plates) {
-    for (SinglePlate* p : plates) target->collectedPlates.emplace_back(p);
-  }
-  static void Land(Target* target, Plate* stack, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-      target->collectedPlates.push_back(stack->singlePlates[i]);
-  }
-  // What VisualLayer::RemoveTarget does for the retired target.
-  static void Leave(Target* target) { target->RemoveWithAnim(); }
+  // The flights land plates on their target and VisualLayer::RemoveTarget sends a retired target
+  // away: the scene's real VisualLayer does both, so the tests only let time pass. These mark the
+  // moments in the tests' story.
+  static void Land(Target*, const std::vector<SinglePlate*>&) {}
+  static void Land(Target*, Plate*, std::size_t) {}
+  static void Leave(Target*) {}
 
   SingleDockSlot* Place(int d, int k) const {
     return docks[static_cast<std::size_t>(d)]->singleDockSlots[static_cast<std::size_t>(k)].get();
