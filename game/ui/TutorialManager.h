@@ -32,6 +32,8 @@ class TutorialManager : public engine::Component {
 
  private:
   engine::Co ShowAfterDelay();
+  // Over the second stack built, raised 0.5 up, as the main camera sees it.
+  void PlaceHand();
   bool isTutorialActive_ = false;
   glm::vec3 handScreenPosition_{0.0f};
 };
