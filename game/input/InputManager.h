@@ -21,8 +21,13 @@ class InputManager : public engine::Component {
   bool isUIEnable = false;
   int fingerId = -1;
 
+  // Back to idle: no stack selected, no finger recorded. Runs on every level start.
   void ResetTouchData();
+  // One frame of touches: a touch that begins over a stack selects it and records its finger; the
+  // end of that finger's touch taps the stack, wherever the finger then is.
   void HandleTouchInput();
+  // Picks the stack under a screen point (pixels, z ignored): the pickable object nearest the
+  // camera among everything the ray crosses. Leaves selectedPlate empty when there is none.
   void SelectionHighlight(glm::vec3 touchPoint);
 
  protected:

@@ -11,7 +11,10 @@ int LevelManager::GetCurrentLevelNumberWithoutHardCount() const { return 0; }
 std::string LevelManager::GetCurrentLevelString() const { return {}; }
 int LevelManager::GetHighestLevelNumber() const { return 0; }
 void LevelManager::UpdateLevelNumber() {}
-int LevelManager::GetUnlockedDocksCount() const { return 0; }
+int LevelManager::GetUnlockedDocksCount() const {
+  if (currentLevelNumber < dockUnlockLevel1) return 3;
+  return currentLevelNumber >= dockUnlockLevel2 + 1 ? 5 : 4;
+}
 void LevelManager::ReloadLevel() {}
 void LevelManager::LoadNewLevel() {}
 void LevelManager::SkipLevel() {}

@@ -15,6 +15,8 @@ class ParticleColorSetter : public engine::Component {
   engine::Ref<engine::ParticleSystem> particleSystem1;
   engine::Ref<engine::ParticleSystem> particleSystem2;
 
+  // Both layers emit `color` from now on; particles already alive keep theirs. A layer left unset
+  // in the scene is skipped.
   void SetColor(const engine::Color& color);
 };
 

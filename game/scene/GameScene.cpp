@@ -99,6 +99,8 @@ engine::Text* Label(Scene& s, const char* name, GameObject* parent, std::string 
   o->AddComponent<engine::RectTransform>();
   auto* label = o->AddComponent<engine::Text>();
   label->text = std::move(text);
+  // A label only shows text: the level number over the board must not swallow taps on stacks.
+  label->raycastTarget = false;
   return label;
 }
 

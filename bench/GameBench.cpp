@@ -1,0 +1,146 @@
+// The game's own costs on the headless scene: building a large level, one tap decision, one frame
+// of a large idle board, and a whole level played from start to win.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "game/gameplay/CoreGameplay.h"
+#include "game/level/LevelManager.h"
+#include "game/progress/UserProgressModel.h"
+#include "game/scene/GameContent.h"
+#include "platform/headless/HeadlessGame.h"
+
+namespace {
+
+// A one-layer board of `trays` trays (a square-ish grid, 2 units apart), four stacks each.
+std::string BigLevel(int trays, int stackSize, int matchQuantity) {
+  nlohmann::ordered_json level;
+  level["levelNumber"] = "bench";
+  level["boxSize"] = trays;
+  level["stackSize"] = stackSize;
+  level["matchQuantity"] = matchQuantity;
+  const char* names[] = {"Red", "Green", "Blue", "Yellow", "Purple", "Pink", "Orange", "Cyan"};
+  int stacks = trays * 4;
+  level["allPlates"] = nlohmann::ordered_json::array();
+  level["allTargets"] = nlohmann::ordered_json::array();
+  for (int i = 0; i < stacks; ++i) {
+    int target = i / matchQuantity;
+    level["allPlates"].push_back({{"color", target % 8 + 1}, {"stackSize", stackSize}, {"isMystery", false}, {"isTwin", false}});
+    if (i % matchQuantity == 0) level["allTargets"].push_back({{"color", names[target % 8]}, {"quantity", matchQuantity}});
+  }
+  int side = 1;
+  while (side * side < trays) ++side;
+  level["allTrays"] = nlohmann::ordered_json::array();
+  for (int i = 0; i < trays; ++i) {
+    float x = static_cast<float>(i % side - side / 2) * 2.0f;
+    float z = static_cast<float>(i / side - side / 2) * 2.0f;
+    level["allTrays"].push_back({{"idx", i}, {"position", {{"x", x}, {"y", 0.0}, {"z", z}}}, {"isMystery", false}});
+  }
+  return level.dump();
+}
+
+std::unique_ptr<platform::HeadlessGame> MakeGame(std::vector<game::TextAsset> files) {
+  engine::Log::SetStderrEnabled(false);
+  nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
+                              {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
+                              {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+                              {"extraTargets", nlohmann::ordered_json::array()}});
+  }
+  auto content = game::GameContent::FromTexts(std::move(files), {"level_list.json", list.dump()});
+  auto headless = std::make_unique<platform::HeadlessGame>(std::move(content));
+  headless->Start();
+  headless->Settle();
+  return headless;
+}
+
+void Rebuild(platform::HeadlessGame& g) {
+  game::CoreGameplay::instance->ClearAllData();
+  g.Frame();  // the old board is destroyed at the end of this frame
+  game::LevelManager::instance->LoadNewLevel();
+}
+
+void BM_BuildLevel64Trays256Stacks(benchmark::State& state) {
+  auto g = MakeGame({{"bench.json", BigLevel(64, 3, 4)}});
+  std::int64_t copies = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game::CoreGameplay::instance->ClearAllData();
+    g->Frame();
+    std::int64_t before = engine::Material::CopyCount();
+    state.ResumeTiming();
+    game::LevelManager::instance->LoadNewLevel();
+    state.PauseTiming();
+    copies = engine::Material::CopyCount() - before;
+    state.ResumeTiming();
+  }
+  state.counters["stacks"] = static_cast<double>(g->builtStacks().size());
+  state.counters["material_copies"] = static_cast<double>(copies);
+}
+BENCHMARK(BM_BuildLevel64Trays256Stacks)->Unit(benchmark::kMillisecond);
+
+// The gray check that follows a build, on the same board (every tray, one ray per stack).
+void BM_GrayCheck64Trays(benchmark::State& state) {
+  auto g = MakeGame({{"bench.json", BigLevel(64, 3, 4)}});
+  std::int64_t before = engine::Material::CopyCount();
+  for (auto _ : state) game::LevelManager::instance->CheckForGrayLayer(true, 0);
+  state.counters["material_copies_per_check"] =
+      static_cast<double>(engine::Material::CopyCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GrayCheck64Trays)->Unit(benchmark::kMicrosecond);
+
+void BM_TapDecision(benchmark::State& state) {
+  auto g = MakeGame({{"bench.json", BigLevel(64, 3, 4)}});
+  int next = 0;
+  for (auto _ : state) {
+    if (next >= 4) {  // the first target takes four stacks; start again on a fresh board
+      state.PauseTiming();
+      Rebuild(*g);
+      g->Settle();
+      next = 0;
+      state.ResumeTiming();
+    }
+    g->Hit(next++);
+  }
+}
+BENCHMARK(BM_TapDecision)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame256StacksIdle(benchmark::State& state) {
+  auto g = MakeGame({{"bench.json", BigLevel(64, 3, 4)}});
+  for (auto _ : state) g->Frame();
+  state.counters["stacks"] = static_cast<double>(g->builtStacks().size());
+}
+BENCHMARK(BM_Frame256StacksIdle)->Unit(benchmark::kMicrosecond);
+
+// The largest bundled level played to a win with its solution script's taps.
+void BM_WholeLevelToWin(benchmark::State& state) {
+  auto bundled = game::GameContent::ReadLevelFolder(game::GameContentPaths::Bundled().levelsDir);
+  std::ifstream script(game::GameContent::DefaultAssetsDir() + "/levels/solutions/12.sim");
+  std::vector<int> taps;
+  std::string line;
+  while (std::getline(script, line)) {
+    if (line.rfind("hit ", 0) == 0) taps.push_back(std::stoi(line.substr(4)));
+  }
+  std::vector<game::TextAsset> files{bundled.at(11)};
+  bool won = false;
+  for (auto _ : state) {
+    auto g = MakeGame(files);
+    for (int tap : taps) {
+      g->Hit(tap);
+      g->Settle();
+    }
+    won = game::UserProgressModel::Instance().CurrentLevel() > 1;  // a win advances the level
+  }
+  state.counters["taps"] = static_cast<double>(taps.size());
+  state.counters["won"] = won ? 1 : 0;
+}
+BENCHMARK(BM_WholeLevelToWin)->Unit(benchmark::kMillisecond);
+
+}  // namespace

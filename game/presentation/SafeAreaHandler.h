@@ -1,0 +1,15 @@
+#pragma once
+// Shrinks the interface rectangle of its own object to the screen's safe area (the part not
+// covered by notches and rounded corners), once, when the scene starts. Only the anchors change,
+// so children laid out against them fit the safe area. Needs a RectTransform on its object.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class SafeAreaHandler : public engine::Component {
+ protected:
+  void Start() override;
+};
+
+}  // namespace game
