@@ -218,7 +218,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
     if (close) close->ClosePanel();
   });
 
-  // The hand and the hint lie over the board: they must not keep the pointed stack from a tap.
+  // The hand lies over the board: it must not keep the stack it points at from a tap.
   GameObject* hand = Make(s, "TutorialHand", canvasObject);
   hand->AddComponent<engine::RectTransform>();
   auto* handImage = hand->AddComponent<engine::Image>();
@@ -226,7 +226,6 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   handImage->raycastTarget = false;
   hand->SetActive(false);
   engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
-  hint->raycastTarget = false;
   hint->gameObject()->SetActive(false);
 
   // Docks: five in a row, five places each; the places are the children before the last one.
