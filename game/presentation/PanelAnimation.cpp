@@ -21,6 +21,7 @@ void SetBoardInput(bool on) {
 }  // namespace
 
 void PanelAnimation::OnEnable() {
+  isClosing_ = false;
   if (UIManager::instance) {
     engine::GameObject* settings = UIManager::instance->settingsPanel.get();
     if (settings && settings->activeSelf() && settings != parentPanel.get()) settings->SetActive(false);
@@ -38,6 +39,7 @@ void PanelAnimation::OnEnable() {
 }
 
 void PanelAnimation::ClosePanel() {
+  isClosing_ = true;
   engine::Ref<PanelAnimation> self(this);
   auto finish = [self] {
     if (!self) return;
@@ -58,6 +60,7 @@ void PanelAnimation::ClosePanel() {
 }
 
 void PanelAnimation::OnDisable() {
+  isClosing_ = false;
   if (panel) engine::Tweens::KillTarget(panel.get());
   SetBoardInput(true);
 }

@@ -29,6 +29,9 @@ class PanelAnimation : public engine::Component {
   // nothing over 0.3 s of real time (it runs with the game paused), then input comes back and
   // parentPanel is hidden.
   void ClosePanel();
+  // From ClosePanel until the panel is hidden. Controls that start something (a new level, a
+  // replay) ignore clicks then, so a second tap during the close cannot start it twice.
+  bool isClosing() const { return isClosing_; }
 
  protected:
   // The open animation: closes the settings panel if another panel opens, blocks board input and
@@ -40,6 +43,7 @@ class PanelAnimation : public engine::Component {
 
  private:
   void InvokeOpenCallbacks();
+  bool isClosing_ = false;
 };
 
 }  // namespace game

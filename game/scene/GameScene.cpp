@@ -177,17 +177,19 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   GameObject* winPanel = win.root;
   Label(s, "WinCaption", win.window, "过关！");
   MakeButton(s, "NextButton", win.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(win.animation)] {
+    if (!close || close->isClosing()) return;
     PlayButtonSound();
     if (LevelManager::instance) LevelManager::instance->LoadNewLevel();
-    if (close) close->ClosePanel();
+    close->ClosePanel();
   });
 
   PanelParts lose = Panel(s, "GameLosePanel", safeArea);
   GameObject* losePanel = lose.root;
   Label(s, "LoseCaption", lose.window, "没有空位了");
   MakeButton(s, "ReplayButton", lose.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(lose.animation)] {
+    if (!close || close->isClosing()) return;
     if (UIManager::instance) UIManager::instance->ReplayCallback();
-    if (close) close->ClosePanel();
+    close->ClosePanel();
   });
 
   PanelParts exit = Panel(s, "ExitPanel", safeArea);
@@ -202,9 +204,10 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   GameObject* hardPanel = hard.root;
   Label(s, "HardLevelCaption", hard.window, "困难关卡");
   MakeButton(s, "PlayButton", hard.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(hard.animation)] {
+    if (!close || close->isClosing()) return;
     PlayButtonSound();
     if (LevelManager::instance) LevelManager::instance->PlayHardLevel();
-    if (close) close->ClosePanel();
+    close->ClosePanel();
   });
 
   PanelParts milestone = Panel(s, "MilestonePanel", safeArea);

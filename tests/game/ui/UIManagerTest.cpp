@@ -198,7 +198,11 @@ TEST(UIManagerTest, ReplayFromTheLosePanelClearsTheBoardBeforeTheReload) {
   f.Advance(1.5);
   ASSERT_TRUE(Ui().gameLosePanel->activeSelf());
   Trace trace;
-  ButtonIn(*Ui().gameLosePanel, "ReplayButton")->Click();
+  engine::Button* replay = ButtonIn(*Ui().gameLosePanel, "ReplayButton");
+  replay->Click();
+  replay->Click();  // a second tap while the panel closes starts nothing
+  EXPECT_EQ(trace.Count("ActionRestartGame"), 1);
+  EXPECT_EQ(trace.Count("sound:button"), 1);
   int sound = trace.Find("sound:button");
   int restart = trace.Find("ActionRestartGame");
   int reset = trace.Find("ActionGameReset");
@@ -237,4 +241,13 @@ TEST(UIManagerTest, WinShowsTheWinPanelWithItsSound) {
   EXPECT_TRUE(Ui().gameWinPanel->activeSelf());
   EXPECT_FALSE(Ui().gameLosePanel->activeSelf());
   EXPECT_FALSE(BoardInputOn());
+  // Its control builds the next level once, however often it is tapped while the panel closes.
+  trace.Clear();
+  engine::Button* next = ButtonIn(*Ui().gameWinPanel, "NextButton");
+  next->Click();
+  next->Click();
+  f.Advance(0.5);
+  EXPECT_EQ(trace.Count("ActionStartGame"), 1);
+  EXPECT_FALSE(Ui().gameWinPanel->activeSelf());
+  EXPECT_TRUE(BoardInputOn());
 }
