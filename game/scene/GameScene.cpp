@@ -17,8 +17,10 @@
 #include "game/input/InputManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SaveJson.h"
+#include "game/notifications/NotificationController.h"
 #include "game/presentation/CameraResponsiveness.h"
 #include "game/presentation/PanelAnimation.h"
+#include "game/presentation/SafeAreaHandler.h"
 #include "game/presentation/VisualLayer.h"
 #include "game/scene/Prefabs.h"
 #include "game/ui/SettingsPanel.h"
@@ -137,9 +139,11 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   // Interface.
   GameObject* canvasObject = Make(s, "Canvas");
   refs.canvas = canvasObject->AddComponent<engine::Canvas>();
+  refs.canvas->matchWidthOrHeight = 1.0f;  // keep the reference height: a narrower screen shows less width
   auto* canvasRect = canvasObject->AddComponent<engine::RectTransform>();
   GameObject* safeArea = Make(s, "SafeArea", canvasObject);
   Stretch(safeArea);
+  safeArea->AddComponent<SafeAreaHandler>();
   GameObject* levelTextHolder = Make(s, "LevelTextHolder", safeArea);
   levelTextHolder->AddComponent<engine::RectTransform>();
   engine::Text* levelText = Label(s, "LevelText", levelTextHolder, "");
@@ -313,6 +317,10 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   lm->hardLevelTextHolder = hardLevelTextHolder;
   lm->saveRef = refs.saveJson;
   lm->cameraResponsiveness = refs.cameraResponsiveness;
+  auto* notifications = managers->AddComponent<Notification::Scripts::NotificationController>();
+  notifications->androidNotifications = managers->AddComponent<Notification::Scripts::AndroidNotifications>();
+  notifications->iosNotifications = managers->AddComponent<Notification::Scripts::IOSNotifications>();
+  refs.notificationController = notifications;
   return refs;
 }
 

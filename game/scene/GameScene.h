@@ -12,6 +12,10 @@ class Camera;
 class Canvas;
 }  // namespace engine
 
+namespace Notification::Scripts {
+class NotificationController;
+}
+
 namespace game {
 
 class AudioManager;
@@ -37,6 +41,7 @@ struct GameSceneRefs {
   AudioManager* audioManager = nullptr;
   SaveJson* saveJson = nullptr;
   CameraResponsiveness* cameraResponsiveness = nullptr;
+  Notification::Scripts::NotificationController* notificationController = nullptr;
   engine::GameObject* managers = nullptr;
 };
 

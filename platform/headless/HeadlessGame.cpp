@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/Plate.h"
 #include "game/level/LevelManager.h"
+#include "game/notifications/ResourceFolder.h"
 #include "game/progress/UserProgressModel.h"
 #include "game/ui/GameEvents.h"
 
@@ -25,6 +26,7 @@ HeadlessGame::HeadlessGame(std::unique_ptr<game::GameContent> content, HeadlessO
   engine::Storage::Install(store_);
   engine::Random::InitState(options.seed);
   engine::Screen::Set(options.screenWidth, options.screenHeight);
+  Notification::Scripts::ResourceFolder::SetRoot(game::GameContent::DefaultAssetsDir());
   scene_ = std::make_unique<engine::Scene>();
   refs_ = game::BuildGameScene(*scene_, *content_);
 }

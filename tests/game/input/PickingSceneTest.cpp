@@ -17,7 +17,12 @@ namespace {
 
 class PickingSceneTest : public ::testing::Test {
  protected:
-  void SetUp() override { f.Start(); }
+  // The built level is cleared away: these tests place their own trays where its trays stand.
+  void SetUp() override {
+    f.Start();
+    f.levels().RemoveItems();
+    f.Frame();
+  }
 
   game::Tray* PlaceTray(glm::vec3 at) {
     engine::GameObject* o = f.scene().Instantiate(f.game().content().prefabs.trayPrefab, f.levels().gameContents.get());
