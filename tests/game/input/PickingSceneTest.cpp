@@ -20,6 +20,7 @@ class PickingSceneTest : public ::testing::Test {
   // The built level is cleared away: these tests place their own trays where its trays stand.
   void SetUp() override {
     f.Start();
+    f.Advance(0.2);  // past the level-1 tutorial's moment of ignored touches
     f.levels().RemoveItems();
     f.Frame();
   }
