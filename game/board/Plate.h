@@ -3,6 +3,7 @@
 // component, the pick collider and the bottom plate; the plates above are its children.
 
 #include <array>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,33 @@ class Plate : public engine::Component {
   void SetColor();
   void StackPlates();
 
-  // A tap that reached this stack (or its twin partner playing it).
+  // A tap that reached this stack (or its twin partner playing it). Refused silently when the game
+  // is over, the stack is hidden, gray (a twin only when its partner is gray too), already played
+  // or under a mystery tray; otherwise the plates are placed and the tap sound plays. Without a
+  // gameplay controller in the scene nothing can be decided, and the tap is refused.
   void HitCallback();
+
+  // The stack has been played whole: it leaves its tray and the level's list (the success half of
+  // a tap, in order: collider off, tray not full, neighbours revealed while the stack is still in
+  // the tray's list, out of the tray's list and the level's, upper plates left at the tray place
+  // so they no longer ride on the bottom plate, an emptied tray removed).
+  void LeaveTray();
+
+  // After a placement that stopped part-way: splits off the plates the rules have already sent
+  // (SinglePlate::isSent) and answers the stack that still stands on the board.
+  //   - Nothing sent: nothing changes; answers this stack.
+  //   - Some sent: placement goes bottom first, so the bottom plate, which is this stack's own
+  //     object with this component and the pick collider, is among them and is flying away. The
+  //     unsent plates are moved off it to the tray place (world transform kept) and the lowest of
+  //     them becomes a new stack: it gets a Plate and a pick collider sized for the plates left,
+  //     and takes this stack's entry in the tray's and the level's lists, its twin link (the
+  //     partner points at it) and its twin connector. This component stays on the flying plate as
+  //     a played stack (isClicked set, collider off) holding only the sent plates. Answers the new
+  //     stack, which a later tap plays like any other, sending only the plates it holds.
+  //   - All sent (the rules send the top plate and then end the level): the stack has left the
+  //     board as a played stack and is dropped from the tray's and the level's lists; no
+  //     neighbour is revealed and no tray removed, as the level is over. Answers nullptr.
+  Plate* DetachSentPlates();
 
   // Gray state.
   void EnableGrayLayer();
@@ -80,6 +106,23 @@ class Plate : public engine::Component {
 
  protected:
   void OnDestroy() override;
+
+ private:
+  SinglePlate* BottomPlate() const;
+  // The place of the stack's tray it stands in, even when its own object has already been moved
+  // by a flight into a dock.
+  engine::Transform* TrayPlace() const;
+  // Upper plates still children of this object are moved to the tray place (world kept).
+  void ReleaseRidingPlates(engine::Transform* place);
+  void PaintAll(const engine::Color& light, const engine::Color& dark);
+  void PlayTapSound();
+  Plate* HandOver(const std::vector<engine::Ref<SinglePlate>>& unsent, engine::Transform* place);
+  void ReplaceInLists(Plate* by);
+
+  // The template's pick collider, sized for one plate, before InitProperties scaled it.
+  glm::vec3 oneCenter_{0.0f};
+  glm::vec3 oneSize_{0.0f};
+  engine::Ref<engine::Transform> placeAtTap_;  // the stack's parent when the last tap began
 };
 
 }  // namespace game

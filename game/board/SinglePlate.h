@@ -2,6 +2,7 @@
 // One plate of a stack: the unit that flies to a target or a dock and is counted there.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,9 @@ class SinglePlate : public engine::Component {
   engine::Ref<engine::MeshRenderer> meshRenderer;  // two material slots: dark, light
   engine::Ref<engine::TrailRenderer> trail;        // removed when the plate lands on a target
   ColorType color = ColorType::NoColor;
+  // Set by the gameplay controller once it has given this plate a target slot or a dock place, so
+  // that a stack tapped again after a part-way placement does not send it twice.
+  bool isSent = false;
   engine::Ref<engine::GameObject> questionMark;    // shown on the top plate of a hidden stack
   engine::TweenHandle dockAnim;                    // the running jump into a dock, if any
   engine::TweenHandle toDockRotateAnim;            // the running turn into a dock, if any
@@ -36,6 +40,8 @@ class SinglePlate : public engine::Component {
   void MysteryDissolve(std::function<void()> callBack);
 
  protected:
+  // Takes the renderer and trail on its own object when the template left them unset.
+  void Awake() override;
   void OnDestroy() override;
 };
 

@@ -23,53 +23,92 @@ class CoreGameplay : public engine::Component {
   static CoreGameplay* instance;
 
   std::vector<engine::Ref<Docks>> docks;  // display order; the first maxItemsForQueue are unlocked
+  // The current target takes plates; false from a target's retirement until its successor arrives.
   bool isSlotEnabled = true;
+  // The first entry of allTargets; after the last target is retired it stays that target until the
+  // clean-up.
   engine::Ref<Target> currentTarget;
-  engine::Ref<Target> nextTarget;
+  engine::Ref<Target> nextTarget;  // the second entry of allTargets, empty when there is none
   // The same list objects as the built level's: levelInfo->allPlates and ->allTargets.
   std::shared_ptr<LevelInfo> levelInfo;
-  std::vector<engine::Ref<SinglePlate>> platesInDocks;
+  std::vector<engine::Ref<SinglePlate>> platesInDocks;  // sent to a dock and not yet pulled out
   bool isAllTargetsComplete = false;
   bool isGameComplete = false;
   bool isGameOver = false;
-  int maxItemsForQueue = 0;
+  int maxItemsForQueue = 0;  // unlocked docks of this level: 3, 4 or 5
 
+  // The stacks still on the board and the target queue (current first). Empty lists before the
+  // first StartGame.
   std::vector<engine::Ref<Plate>>& platesInLevel();
   std::vector<engine::Ref<Target>>& allTargets();
 
-  // Targets and placement.
+  // --- Targets and placement ---
+
+  // Starts play on a built level; `info` is the level manager's own LevelInfo.
   void StartGame(std::shared_ptr<LevelInfo> info);
+  // currentTarget and nextTarget from the front of allTargets.
   void LoadTarget();
+  // Moves the current target to the first position and the next one to the second (0.4 s). The
+  // current target's arrival enables the slots and drains the docks onto it.
   void MoveNewTarget();
+  // Retires the full current target; the next one becomes current at once. Does nothing once the
+  // level is won, lost or out of targets.
   void LoadNextTarget();
+  // Sends every plate of the stack not sent yet, bottom first, to a target slot or a dock. True
+  // when all were placed; false when it stopped at a plate that fits nowhere (the plates from that
+  // one up stay on the stack) or when the placement lost the level.
   bool PlacePlateInSlot(Plate* plate);
   bool CanPlaceInSlot(const SinglePlate* singlePlate) const;
+  // The current target's first free slot when the plate has its colour; null otherwise. Does not
+  // look at isSlotEnabled.
   Slot* GetAvailableSlot(const SinglePlate* singlePlate) const;
+  // Reserves a slot for the plate, orders its flight and retires the target if that was its last
+  // slot. `dockSlot` is the dock place the plate leaves when `fromDock`.
   void AddPlateToTargetSlot(SinglePlate* singlePlate, int serial, int stackSize, bool fromDock,
                             SingleDockSlot* dockSlot);
   void CheckSlotFilled();
+  // A missing or destroyed current target is replaced by the queue's first live entry; with none,
+  // the answer is true, so nothing is sent to it.
   bool IsCurrentTargetFull();
-  Target* GetLastTarget() const;
+  Target* GetLastTarget() const;  // null when the queue is empty
+  // Destroys the target's landed plates that still exist, then the target.
   void ClearTarget(Target* target);
   void EnableSlots();
 
-  // Docks.
+  // --- Docks ---
+
+  // Locks the docks from index maxItemsForQueue on and shows their unlock level.
   void CheckDockUnlocked();
+  // A regular dock (every unlocked one but the last) has room and the plate's colour or none.
   bool CanPlaceInDock(const SinglePlate* singlePlate) const;
+  // The first unlocked dock, the last included, with room and the plate's colour or none; arms the
+  // dock alert when that is the last regular dock. Null when none qualifies.
   Docks* GetAvailableDock(const SinglePlate* singlePlate);
-  void AddPlateToDock(SinglePlate* singlePlate, int serial, int stackSize);
+  // Sends the plate into the dock GetAvailableDock chooses. False (with a warning, nothing
+  // changed) when no dock takes it: the caller must treat the plate as not placed.
+  bool AddPlateToDock(SinglePlate* singlePlate, int serial, int stackSize);
+  // The last unlocked dock has at least one free place (it need not be empty).
   bool IsLastDockEmpty() const;
+  // Some dock holds the next target's colour; false when there is no next target.
   bool DockHasNextTarget() const;
+  // Some dock, locked ones included, is empty.
   bool HasEmptyDocks() const;
+  // Pulls waiting plates of the current target's colour out of the docks onto it, lowest dock
+  // first, then packs the docks to the left. Does nothing while the slots are disabled.
   void CheckDocksForTarget();
   void SortDocks();
   void ResetDocks();
 
-  // End of the level.
+  // --- End of the level ---
+
+  // Starts a delayed check: once the slots are enabled again, the level is lost if the current
+  // target is not full and no dock is empty.
   void CheckForGameOver();
   void GameOver();
   void GameWin();
   void GameComplete();
+  // Clears the board, the lists and the docks, then fires ActionGameReset. Safe to call again
+  // when the board is already clear.
   void ClearAllData();
 
  protected:
@@ -79,8 +118,19 @@ class CoreGameplay : public engine::Component {
  private:
   engine::Co GameOverCheck();
   engine::Co ClearAfterWinComplete();
+  // Index of the dock GetAvailableDock would choose, -1 for none; no side effects.
+  int FindDock(const SinglePlate* singlePlate) const;
+  // Unlocked docks that really exist in `docks`.
+  int UnlockedCount() const;
+  // Stops the delayed checks and the win sequence of the level being cleared, except the
+  // sequence that is running this clean-up.
+  void StopLevelSequences();
+
   std::vector<engine::Ref<Plate>> emptyPlates_;
   std::vector<engine::Ref<Target>> emptyTargets_;
+  std::vector<engine::CoroutineHandle> gameOverChecks_;
+  engine::CoroutineHandle winSequence_;
+  bool inWinSequence_ = false;
 };
 
 }  // namespace game

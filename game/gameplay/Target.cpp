@@ -29,7 +29,7 @@ int Target::PlatesPerTarget() {
 
 void Target::SetColor(ColorType newColor) {
   color = newColor;
-  engine::Color tint = LevelManager::instance->allColors->ColorIndex.at(newColor);
+  engine::Color tint = LevelManager::instance->allColors->GetColor(newColor);  // a missing colour is logged, not thrown
   if (rackRenderer) {
     auto shared = rackRenderer->sharedMaterials();
     std::vector<std::shared_ptr<engine::Material>> copies;

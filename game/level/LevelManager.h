@@ -2,10 +2,25 @@
 // Builds levels: chooses the baked file for the player's level counter, builds it, hands it to the
 // gameplay controller, numbers it, and offers replay, next level and skip. Also keeps the board's
 // gray layers up to date and makes emptied trays vanish.
+//
+// Bad content never stops the game. Every problem is logged as an error ("Levels: <file>: ...")
+// and kept in lastLoadError(); the game stays playable (the player can still skip):
+//   - a level file that cannot be read, or a chosen file number with no file: nothing is built
+//     (levelInfo is a fresh empty level, the replay snapshot keeps the last good level), the label
+//     shows the number, and no start is reported, no gray check runs and ActionStartGame is not
+//     fired, so nothing acts on a level that does not exist;
+//   - a stack whose stackSize is below 1 holds no plate: it is dropped from the record before the
+//     stacks are placed, so the stacks after it move up one place (and the snapshot, hence a
+//     replay, shows the same layout as the first build);
+//   - stacks beyond four per tray (more than 4 x trays) have no place: they are dropped;
+//   - a level list that cannot be read counts as empty; cycling over an empty list
+//     (loadProcessedData) falls back to the plain choice instead of dividing by zero.
+// A stored level counter below 1 is treated as 1.
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/content/AllColors.h"
@@ -59,26 +74,45 @@ class LevelManager : public engine::Component {
   bool isRecycled = false;
   engine::Ref<CameraResponsiveness> cameraResponsiveness;
 
+  // The progress store's counters, read afresh (below 1 reads as 1).
   int GetCurrentLevelNumber() const;
   int GetCurrentLevelNumberWithoutHardCount() const;
+  // The level text for analytics: "12a" for a hard level shown as 12 (up to 30), else "12".
   std::string GetCurrentLevelString() const;
+  // The number of baked level files.
   int GetHighestLevelNumber() const;
+  // After a win or a skip: both counters advance, the shown one only for a level that was not hard.
   void UpdateLevelNumber();
+  // 3, 4 or 5 docks for currentLevelNumber.
   int GetUnlockedDocksCount() const;
+  // Replays the snapshot of the level last built, 0.01 s later. The restart event must have
+  // cleared the board unless the game is over (then this clears it).
   void ReloadLevel();
+  // Builds the current level at once; the counters were advanced by the win.
   void LoadNewLevel();
+  // Completes every tween without callbacks, clears the board, and 0.1 s later advances the
+  // counters and builds the next level.
   void SkipLevel();
+  // Reports the start of the hard level announced by its panel.
   void PlayHardLevel();
 
   // Board upkeep.
+  // Marks covered stacks gray: every tray (checkAllLayer), else the five trays listed before
+  // checkIdx (checkIdx - 1 down to checkIdx - 5, not below 0).
   void CheckForGrayLayer(bool checkAllLayer, int checkIdx);
+  // Drops a played stack from levelInfo.allPlates (nothing when it is not there).
   void RemovePlate(Plate* plate);
+  // Makes an emptied tray vanish (see the .cpp for the order of events). A bottom tray (index 0..3,
+  // local y below 0.4) stays, empty, in place and in the list.
   void RemoveTray(Tray* tray);
+  // Opens mysteryTray when tray's own collider lies in the box of half-extent 1 around it.
   void CheckIfAdjacent(Tray* mysteryTray, Tray* tray);
+  // Destroys every tray of the level (with the stacks in them) and any tray still vanishing, and
+  // empties the three lists of levelInfo.
   void RemoveItems();
   void ShowTrayBase();
 
-  // The last level file that could not be read, and why (empty when the last build was fine).
+  // The last content problem met by a build (empty when the last build had none).
   const std::string& lastLoadError() const { return lastLoadError_; }
 
  protected:
@@ -89,14 +123,24 @@ class LevelManager : public engine::Component {
  private:
   void InitAllData();
   void LoadContents();
+  // Builds the chosen record; false when there was no record to build (nothing was created).
   bool LoadLevel();
   void MarkHardLevel(const std::string& recordName);
   engine::Co DelayBeforeInit(float dt);
   engine::Co DelayedCall();
   engine::Co CheckWithDelay(float dt, bool checkAllLayer, int checkIdx);
-  bool ReadLevelRecord(ProcessedLevelData& out);
+  // The snapshot on a replay, else the chosen file. False (error logged) when neither can be had.
+  bool ReadLevelRecord(ProcessedLevelData& out, std::string& source);
+  // Drops the stacks a build cannot place (see the top of this file), logging each.
+  void DropUnplaceableStacks(ProcessedLevelData& record, const std::string& source);
+  void ReportContentError(const std::string& text);
+  static bool IsCovered(const glm::vec3& point);
 
   std::string lastLoadError_;
+  bool levelBuilt_ = false;
+  // Trays out of levelInfo.allTrays that are still shrinking; a board reset destroys them too,
+  // since a skip completes their shrink without the callback that would.
+  std::vector<engine::Ref<Tray>> vanishingTrays_;
 };
 
 }  // namespace game

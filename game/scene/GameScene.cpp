@@ -4,10 +4,12 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
@@ -17,9 +19,11 @@
 #include "game/level/SaveJson.h"
 #include "game/notifications/NotificationController.h"
 #include "game/presentation/CameraResponsiveness.h"
+#include "game/presentation/PanelAnimation.h"
 #include "game/presentation/SafeAreaHandler.h"
 #include "game/presentation/VisualLayer.h"
 #include "game/scene/Prefabs.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 
@@ -44,12 +48,52 @@ engine::RectTransform* Stretch(GameObject* o) {
   return rect;
 }
 
-GameObject* Panel(Scene& s, const char* name, GameObject* parent) {
+// A full-screen panel: a backdrop that keeps touches off the board and, on it, a window that pops
+// open and shrinks away (PanelAnimation on the root, so hiding the root runs its hidden step).
+struct PanelParts {
+  GameObject* root;
+  GameObject* window;
+  PanelAnimation* animation;
+};
+
+PanelParts Panel(Scene& s, const char* name, GameObject* parent) {
   GameObject* panel = Make(s, name, parent);
   Stretch(panel);
   panel->AddComponent<engine::Image>()->sprite = name;
+  GameObject* window = Make(s, "Window", panel);
+  window->AddComponent<engine::RectTransform>()->sizeDelta = {900.0f, 1100.0f};
+  window->AddComponent<engine::Image>()->sprite = "panel_window";
+  auto* animation = panel->AddComponent<PanelAnimation>();
+  animation->parentPanel = panel;
+  animation->panel = &window->transform();
   panel->SetActive(false);
-  return panel;
+  return {panel, window, animation};
+}
+
+engine::Button* MakeButton(Scene& s, const char* name, GameObject* parent, glm::vec2 at, std::function<void()> onClick) {
+  GameObject* o = Make(s, name, parent);
+  auto* rect = o->AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = at;
+  rect->sizeDelta = {360.0f, 140.0f};
+  o->AddComponent<engine::Image>()->sprite = name;
+  auto* button = o->AddComponent<engine::Button>();
+  button->onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+engine::Toggle* MakeToggle(Scene& s, const char* name, GameObject* parent, glm::vec2 at, std::function<void(bool)> onChange) {
+  GameObject* o = Make(s, name, parent);
+  auto* rect = o->AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = at;
+  rect->sizeDelta = {160.0f, 90.0f};
+  o->AddComponent<engine::Image>()->sprite = name;
+  auto* toggle = o->AddComponent<engine::Toggle>();
+  toggle->onValueChanged.AddListener(std::move(onChange));
+  return toggle;
+}
+
+void PlayButtonSound() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
 }
 
 engine::Text* Label(Scene& s, const char* name, GameObject* parent, std::string text) {
@@ -107,19 +151,86 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   hardLevelTextHolder->AddComponent<engine::RectTransform>();
   Label(s, "HardLevelText", hardLevelTextHolder, "困难关卡");
   hardLevelTextHolder->SetActive(false);
-  GameObject* settingsPanel = Panel(s, "SettingsPanel", safeArea);
-  GameObject* winPanel = Panel(s, "GameWinPanel", safeArea);
-  GameObject* losePanel = Panel(s, "GameLosePanel", safeArea);
-  GameObject* exitPanel = Panel(s, "ExitPanel", safeArea);
-  GameObject* hardPanel = Panel(s, "HardLevelPanel", safeArea);
-  GameObject* milestonePanel = Panel(s, "MilestonePanel", safeArea);
-  GameObject* milestoneIconObject = Make(s, "MilestoneIcon", milestonePanel);
-  milestoneIconObject->AddComponent<engine::RectTransform>();
+  // The controls call the managers through their instances at click time, so the bindings do not
+  // depend on the order in which the managers are made below.
+  PanelParts settings = Panel(s, "SettingsPanel", safeArea);
+  GameObject* settingsPanel = settings.root;
+  auto* settingsComponent = settings.root->AddComponent<SettingsPanel>();
+  engine::Ref<SettingsPanel> sp(settingsComponent);
+  Label(s, "SettingsCaption", settings.window, "设置");
+  settingsComponent->toggleSFX =
+      MakeToggle(s, "ToggleSFX", settings.window, {150.0f, 250.0f}, [sp](bool on) { if (sp) sp->SFXButtonCallback(on); });
+  settingsComponent->toggleHaptic = MakeToggle(s, "ToggleHaptic", settings.window, {150.0f, 100.0f},
+                                               [sp](bool on) { if (sp) sp->HapticButtonCallback(on); });
+  settingsComponent->Retry =
+      MakeButton(s, "RetryButton", settings.window, {0.0f, -150.0f}, [sp] { if (sp) sp->ReplayCallback(); });
+  // Giving up a hard level moves on past it.
+  settingsComponent->GiveUp = MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f}, [panel = engine::Ref<GameObject>(settingsPanel)] {
+    PlayButtonSound();
+    if (LevelManager::instance) LevelManager::instance->SkipLevel();
+    if (panel) panel->SetActive(false);
+  });
+  settingsComponent->GiveUp->gameObject()->SetActive(false);
+  MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] { if (sp) sp->ResumeGame(); });
+  MakeButton(s, "SettingsButton", safeArea, {420.0f, 840.0f}, [panel = engine::Ref<GameObject>(settingsPanel)] {
+    if (UIManager::instance) UIManager::instance->SettingsButtonSound();
+    if (panel) panel->SetActive(true);
+  });
+
+  PanelParts win = Panel(s, "GameWinPanel", safeArea);
+  GameObject* winPanel = win.root;
+  Label(s, "WinCaption", win.window, "过关！");
+  MakeButton(s, "NextButton", win.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(win.animation)] {
+    if (!close || close->isClosing()) return;
+    PlayButtonSound();
+    if (LevelManager::instance) LevelManager::instance->LoadNewLevel();
+    close->ClosePanel();
+  });
+
+  PanelParts lose = Panel(s, "GameLosePanel", safeArea);
+  GameObject* losePanel = lose.root;
+  Label(s, "LoseCaption", lose.window, "没有空位了");
+  MakeButton(s, "ReplayButton", lose.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(lose.animation)] {
+    if (!close || close->isClosing()) return;
+    if (UIManager::instance) UIManager::instance->ReplayCallback();
+    close->ClosePanel();
+  });
+
+  PanelParts exit = Panel(s, "ExitPanel", safeArea);
+  GameObject* exitPanel = exit.root;
+  Label(s, "ExitCaption", exit.window, "要退出游戏吗？");
+  MakeButton(s, "ContinueButton", exit.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(exit.animation)] {
+    PlayButtonSound();
+    if (close) close->ClosePanel();
+  });
+
+  PanelParts hard = Panel(s, "HardLevelPanel", safeArea);
+  GameObject* hardPanel = hard.root;
+  Label(s, "HardLevelCaption", hard.window, "困难关卡");
+  MakeButton(s, "PlayButton", hard.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(hard.animation)] {
+    if (!close || close->isClosing()) return;
+    PlayButtonSound();
+    if (LevelManager::instance) LevelManager::instance->PlayHardLevel();
+    close->ClosePanel();
+  });
+
+  PanelParts milestone = Panel(s, "MilestonePanel", safeArea);
+  GameObject* milestonePanel = milestone.root;
+  GameObject* milestoneIconObject = Make(s, "MilestoneIcon", milestone.window);
+  milestoneIconObject->AddComponent<engine::RectTransform>()->sizeDelta = {400.0f, 400.0f};
   auto* milestoneIcon = milestoneIconObject->AddComponent<engine::Image>();
-  engine::Text* milestoneText = Label(s, "MilestoneText", milestonePanel, "");
+  engine::Text* milestoneText = Label(s, "MilestoneText", milestone.window, "");
+  MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f}, [close = engine::Ref<PanelAnimation>(milestone.animation)] {
+    PlayButtonSound();
+    if (close) close->ClosePanel();
+  });
+
+  // The hand lies over the board: it must not keep the stack it points at from a tap.
   GameObject* hand = Make(s, "TutorialHand", canvasObject);
   hand->AddComponent<engine::RectTransform>();
-  hand->AddComponent<engine::Image>()->sprite = "tutorial_hand";
+  auto* handImage = hand->AddComponent<engine::Image>();
+  handImage->sprite = "tutorial_hand";
+  handImage->raycastTarget = false;
   hand->SetActive(false);
   engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
   hint->gameObject()->SetActive(false);

@@ -1,17 +1,83 @@
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-// Minimal form: every operation does nothing yet.
 #include "game/ui/TutorialManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/Plate.h"
+#include "game/input/InputManager.h"
+#include "game/level/LevelManager.h"
+#include "game/ui/GameEvents.h"
+
 namespace game {
+namespace {
+
+constexpr int kTutorialLevel = 1;
+constexpr double kShowDelay = 0.1;
+// The stack the hand points at: the second one built.
+constexpr std::size_t kPointedStack = 1;
+constexpr float kHandHeight = 0.5f;
+
+bool OnTutorialLevel() {
+  return LevelManager::instance && LevelManager::instance->GetCurrentLevelNumber() == kTutorialLevel;
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
 
 TutorialManager* TutorialManager::instance = nullptr;
 
-void TutorialManager::ShowTutorial() {}
-void TutorialManager::RemoveTutorial() {}
-void TutorialManager::Awake() { instance = this; }
+void TutorialManager::Awake() {
+  instance = this;
+  GameEvents::ActionStartGame.Subscribe(this, &TutorialManager::ShowTutorial);
+}
+
 void TutorialManager::OnDestroy() {
+  GameEvents::ActionStartGame.Unsubscribe(this, &TutorialManager::ShowTutorial);
   if (instance == this) instance = nullptr;
 }
-engine::Co TutorialManager::ShowAfterDelay() { co_return; }
+
+void TutorialManager::ShowTutorial() {
+  if (!OnTutorialLevel()) return;
+  if (InputManager::instance) InputManager::instance->isUIEnable = true;
+  StartCoroutine(ShowAfterDelay());
+}
+
+engine::Co TutorialManager::ShowAfterDelay() {
+  co_await engine::WaitForSeconds(kShowDelay);
+  if (InputManager::instance) InputManager::instance->isUIEnable = false;
+  isTutorialActive_ = true;
+  Show(tutorialHand, true);
+  PlaceHand();
+  Show(tutorialText1, true);
+}
+
+void TutorialManager::PlaceHand() {
+  const LevelInfo* info = LevelManager::instance ? LevelManager::instance->levelInfo.get() : nullptr;
+  Plate* pointed = info && info->allPlates.size() > kPointedStack ? info->allPlates[kPointedStack].get() : nullptr;
+  engine::Camera* camera = engine::Camera::main();
+  if (!pointed || !camera) {
+    // Content fault: level 1 must have two stacks. The hand stays where it was.
+    engine::Log::Warning("TutorialManager: level 1 has no second stack to point at");
+    return;
+  }
+  glm::vec3 world = pointed->transform()->position() + glm::vec3(0.0f, kHandHeight, 0.0f);
+  handScreenPosition_ = camera->WorldToScreenPoint(world);
+  if (auto* rect = tutorialHand ? tutorialHand->GetComponent<engine::RectTransform>() : nullptr) {
+    rect->SetScreenPosition(glm::vec2(handScreenPosition_));
+  }
+}
+
+void TutorialManager::RemoveTutorial() {
+  if (!isTutorialActive_) return;
+  isTutorialActive_ = false;
+  if (!OnTutorialLevel()) return;
+  Show(tutorialHand, false);
+  Show(tutorialText1, false);
+}
 
 }  // namespace game

@@ -20,7 +20,11 @@ class TutorialManager : public engine::Component {
   engine::Ref<engine::GameObject> tutorialHand;
   engine::Ref<engine::GameObject> tutorialText1;
 
+  // On ActionStartGame. On level 1 only: touches are ignored for 0.1 s of game time, then the hand
+  // points at the second stack built and the hint shows. Every start of level 1, replays included.
   void ShowTutorial();
+  // After every play whose stack left its tray: the first one clears the tutorial, and on level 1
+  // hides the hand and the hint.
   void RemoveTutorial();
   bool isTutorialActive() const { return isTutorialActive_; }
   // Where the hand was put on the screen (pixels, depth in z).
@@ -32,6 +36,8 @@ class TutorialManager : public engine::Component {
 
  private:
   engine::Co ShowAfterDelay();
+  // Over the second stack built, raised 0.5 up, as the main camera sees it.
+  void PlaceHand();
   bool isTutorialActive_ = false;
   glm::vec3 handScreenPosition_{0.0f};
 };

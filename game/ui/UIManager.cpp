@@ -1,25 +1,113 @@
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-// Minimal form: every operation does nothing yet.
 #include "game/ui/UIManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/level/LevelManager.h"
+#include "game/progress/UserProgressModel.h"
+#include "game/ui/GameEvents.h"
+
 namespace game {
+namespace {
+
+// Narrower than 9:16: the panels are shrunk a little so they keep clear of the screen's edges.
+constexpr float kNarrowAspect = 0.5625f;
+constexpr float kNarrowPanelScale = 0.93f;
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void PlaySound(SoundNames sound) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(sound, 1.0f);
+}
+
+struct Milestone {
+  int level;
+  bool (UserProgressModel::*isUnlocked)() const;
+  void (UserProgressModel::*setUnlocked)();
+  std::string UIManager::*icon;
+  const char* caption;
+};
+
+// First match wins. Levels 8 and 20 share a caption on purpose.
+const Milestone kMilestones[] = {
+    {8, &UserProgressModel::MysteryPlateUnlocked, &UserProgressModel::SetMysteryPlateUnlocked,
+     &UIManager::imgMysteryPlate, "神秘盘子解锁！"},
+    {20, &UserProgressModel::MysteryTrayUnlocked, &UserProgressModel::SetMysteryTrayUnlocked,
+     &UIManager::imgMysteryTray, "神秘盘子解锁！"},
+    {25, &UserProgressModel::TwinPlateUnlocked, &UserProgressModel::SetTwinPlateUnlocked,
+     &UIManager::imgTwinPlate, "Twin Plate unlocked!"},
+};
+
+}  // namespace
 
 UIManager* UIManager::instance = nullptr;
 
-void UIManager::SettingsButtonSound() {}
-void UIManager::ShowGameWinPanel() {}
-void UIManager::ShowGameLosePanel() {}
-void UIManager::EnableHardLevelPanel() {}
-void UIManager::DisableHardLevelPanel() {}
-void UIManager::ReplayCallback() {}
-void UIManager::ShowMilestonePanel() {}
-void UIManager::PanelSizeAdjust() {}
-void UIManager::Awake() { instance = this; }
-void UIManager::Start() {}
-void UIManager::Update() {}
+void UIManager::Awake() {
+  instance = this;
+  GameEvents::ActionGameWin.Subscribe(this, &UIManager::ShowGameWinPanel);
+  GameEvents::ActionGameLose.Subscribe(this, &UIManager::ShowGameLosePanel);
+  GameEvents::ActionStartGame.Subscribe(this, &UIManager::ShowMilestonePanel);
+}
+
+void UIManager::Start() { PanelSizeAdjust(); }
+
+void UIManager::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) Show(exitPanel, true);
+}
+
 void UIManager::OnDestroy() {
+  GameEvents::ActionGameWin.Unsubscribe(this, &UIManager::ShowGameWinPanel);
+  GameEvents::ActionGameLose.Unsubscribe(this, &UIManager::ShowGameLosePanel);
+  GameEvents::ActionStartGame.Unsubscribe(this, &UIManager::ShowMilestonePanel);
   if (instance == this) instance = nullptr;
 }
-engine::Co UIManager::ShowAfterDelay() { co_return; }
+
+void UIManager::PanelSizeAdjust() {
+  float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+  panelScale = glm::vec3(aspect < kNarrowAspect ? kNarrowPanelScale : 1.0f);
+}
+
+void UIManager::SettingsButtonSound() { PlaySound(SoundNames::Button); }
+
+void UIManager::ShowGameWinPanel() {
+  PlaySound(SoundNames::Win);
+  Show(gameWinPanel, true);
+}
+
+void UIManager::ShowGameLosePanel() { StartCoroutine(ShowAfterDelay()); }
+
+engine::Co UIManager::ShowAfterDelay() {
+  co_await engine::WaitForSeconds(gameOverUIEnableDelay);
+  PlaySound(SoundNames::Lose);
+  Show(gameLosePanel, true);
+}
+
+void UIManager::EnableHardLevelPanel() { Show(hardLevelPanel, true); }
+void UIManager::DisableHardLevelPanel() { Show(hardLevelPanel, false); }
+
+void UIManager::ReplayCallback() {
+  PlaySound(SoundNames::Button);
+  GameEvents::FireEventRestartGameAction();
+  if (LevelManager::instance) LevelManager::instance->ReloadLevel();
+}
+
+void UIManager::ShowMilestonePanel() {
+  if (!LevelManager::instance) return;
+  const int level = LevelManager::instance->GetCurrentLevelNumber();
+  UserProgressModel& progress = UserProgressModel::Instance();
+  for (const Milestone& m : kMilestones) {
+    if (level != m.level || (progress.*m.isUnlocked)()) continue;
+    if (milestoneIcon) milestoneIcon->sprite = this->*m.icon;
+    if (milestoneText) milestoneText->text = m.caption;
+    (progress.*m.setUnlocked)();
+    Show(milestonePanel, true);
+    return;
+  }
+}
 
 }  // namespace game

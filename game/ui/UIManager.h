@@ -3,6 +3,7 @@
 // settings panel.
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -27,18 +28,30 @@ class UIManager : public engine::Component {
   float gameOverUIEnableDelay = 1.0f;
   engine::Ref<engine::GameObject> milestonePanel;
   engine::Ref<engine::Image> milestoneIcon;
+  // Sprite names put into milestoneIcon.
   std::string imgMysteryPlate = "MysteryPlate";
   std::string imgMysteryTray = "MysteryTray";
   std::string imgTwinPlate = "TwinPlate";
   engine::Ref<engine::Text> milestoneText;
 
+  // For the settings control: the button sound (opening the panel is the control's own binding).
   void SettingsButtonSound();
+  // On ActionGameWin: the win sound, then the win panel, at once.
   void ShowGameWinPanel();
+  // On ActionGameLose: the lose sound and panel together, gameOverUIEnableDelay seconds of game
+  // time later. Nothing cancels it once started.
   void ShowGameLosePanel();
+  // The level manager shows the hard-level panel for a hard level's contents and hides it for any
+  // other level's.
   void EnableHardLevelPanel();
   void DisableHardLevelPanel();
+  // For a replay control: button sound, restart event (the board is cleared), then the level
+  // manager's reload. Hides no panel.
   void ReplayCallback();
+  // On ActionStartGame: on levels 8, 20 and 25 (counted with hard levels), the milestone of that
+  // level unless already shown; its flag is saved before the panel opens.
   void ShowMilestonePanel();
+  // Once, at start: panels open to 0.93 on screens narrower than 9:16, else to full size.
   void PanelSizeAdjust();
 
  protected:

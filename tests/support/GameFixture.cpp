@@ -41,6 +41,8 @@ GameFixture::GameFixture(GameSetup setup) {
   platform::HeadlessOptions options;
   options.store = store;
   options.seed = setup.seed;
+  options.screenWidth = setup.screenWidth;
+  options.screenHeight = setup.screenHeight;
   game_ = std::make_unique<platform::HeadlessGame>(std::move(content), options);
 }
 

@@ -30,6 +30,9 @@ struct GameSetup {
   int startLevel = 0;
   engine::KeyValueStore* store = nullptr;  // not owned; nullptr: the fixture's memory store
   std::uint64_t seed = 1;
+  // The device's screen in pixels.
+  int screenWidth = 1080;
+  int screenHeight = 1920;
 };
 
 class GameFixture {

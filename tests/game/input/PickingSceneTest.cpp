@@ -17,7 +17,13 @@ namespace {
 
 class PickingSceneTest : public ::testing::Test {
  protected:
-  void SetUp() override { f.Start(); }
+  // The built level is cleared away: these tests place their own trays where its trays stand.
+  void SetUp() override {
+    f.Start();
+    f.Advance(0.2);  // past the level-1 tutorial's moment of ignored touches
+    f.levels().RemoveItems();
+    f.Frame();
+  }
 
   game::Tray* PlaceTray(glm::vec3 at) {
     engine::GameObject* o = f.scene().Instantiate(f.game().content().prefabs.trayPrefab, f.levels().gameContents.get());

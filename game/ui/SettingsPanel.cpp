@@ -1,0 +1,55 @@
+#include "game/ui/SettingsPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
+#include "game/level/LevelManager.h"
+#include "game/ui/GameEvents.h"
+
+namespace game {
+
+void SettingsPanel::Start() {
+  if (toggleSFX) toggleSFX->SetIsOnWithoutNotify(AudioManager::IsSoundEnabled());
+  if (toggleHaptic) toggleHaptic->SetIsOnWithoutNotify(AudioManager::IsHapticEnabled());
+}
+
+void SettingsPanel::OnEnable() {
+  ShowLevelButtons(LevelManager::instance && LevelManager::instance->isHardLevel);
+}
+
+void SettingsPanel::OnDisable() { ShowLevelButtons(false); }
+
+void SettingsPanel::ShowLevelButtons(bool hardLevel) {
+  if (Retry) Retry->gameObject()->SetActive(!hardLevel);
+  if (GiveUp) GiveUp->gameObject()->SetActive(hardLevel);
+}
+
+void SettingsPanel::BGMButtonCallback(bool isOn) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicEnable(isOn);
+}
+
+void SettingsPanel::SFXButtonCallback(bool isOn) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundEnable(isOn);
+}
+
+void SettingsPanel::HapticButtonCallback(bool isOn) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetHapticEnable(isOn);
+}
+
+void SettingsPanel::ReplayCallback() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
+  GameEvents::FireEventRestartGameAction();
+  if (LevelManager::instance) LevelManager::instance->ReloadLevel();
+  Hide();
+}
+
+void SettingsPanel::ResumeGame() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
+  GameEvents::FireEventResumeGameAction();
+  Hide();
+}
+
+void SettingsPanel::Hide() { gameObject()->SetActive(false); }
+
+}  // namespace game

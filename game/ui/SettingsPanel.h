@@ -1,0 +1,44 @@
+#pragma once
+// The in-game settings panel: the sound-effect and vibration switches, the replay and resume
+// actions, and the choice between the Retry button (ordinary levels) and the GiveUp button (hard
+// levels). Sits on the panel's root object; its opening and closing animation is PanelAnimation's.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class SettingsPanel : public engine::Component {
+ public:
+  engine::Ref<engine::Toggle> toggleSFX;
+  engine::Ref<engine::Toggle> toggleHaptic;
+  engine::Ref<engine::Button> Retry;
+  engine::Ref<engine::Button> GiveUp;
+
+  // The switches' listeners, called with the new state; each writes the stored setting.
+  void BGMButtonCallback(bool isOn);
+  void SFXButtonCallback(bool isOn);
+  void HapticButtonCallback(bool isOn);
+  // Button sound, restart event (the board is cleared), level reload, then the panel hides.
+  void ReplayCallback();
+  // Button sound, resume event, then the panel hides.
+  void ResumeGame();
+
+ protected:
+  // Shows the stored switch states, without writing them back.
+  void Start() override;
+  // Retry or GiveUp, by whether the level being played is a hard one.
+  void OnEnable() override;
+  // Back to the ordinary-level state.
+  void OnDisable() override;
+
+ private:
+  void ShowLevelButtons(bool hardLevel);
+  void Hide();
+};
+
+}  // namespace game

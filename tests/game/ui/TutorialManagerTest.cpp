@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/Plate.h"
+#include "game/level/LevelManager.h"
+#include "game/ui/TutorialManager.h"
+#include "tests/game/ui/UiScenario.h"
+
+using testing_support::GameFixture;
+using testing_support::GameSetup;
+using namespace ui_testing;
+
+namespace {
+
+game::TutorialManager& Tutorial() { return *game::TutorialManager::instance; }
+bool HandShown() { return Tutorial().tutorialHand->activeSelf(); }
+bool TextShown() { return Tutorial().tutorialText1->activeSelf(); }
+
+GameSetup TwoLevels(int start) {
+  GameSetup setup;
+  // Level 1: four stacks, the first two red for the red target; level 2 alike.
+  setup.levels = {OneTrayLevel("1", {1, 1, 2, 3}, {"Red", "Red"}), OneTrayLevel("2", {1, 1, 2, 3}, {"Red", "Red"})};
+  setup.startLevel = start;
+  return setup;
+}
+
+}  // namespace
+
+TEST(TutorialManagerTest, LevelOneBlocksTouchesBrieflyThenPointsAtTheSecondStack) {
+  GameFixture f(TwoLevels(1));
+  f.Start();
+  EXPECT_TRUE(InputMgr().isUIEnable);
+  EXPECT_FALSE(HandShown());
+  ASSERT_NE(f.stack(1), nullptr);
+  f.Advance(0.05);
+  f.Tap(0);
+  EXPECT_FALSE(f.stack(0)->isClicked) << "touches are ignored while the hand is coming";
+  EXPECT_FALSE(HandShown());
+  f.Advance(0.1);
+  EXPECT_FALSE(InputMgr().isUIEnable);
+  EXPECT_TRUE(InputMgr().isClickEnable) << "the tutorial never touches isClickEnable";
+  EXPECT_TRUE(HandShown());
+  EXPECT_TRUE(TextShown());
+  EXPECT_TRUE(Tutorial().isTutorialActive());
+
+  glm::vec3 expected =
+      engine::Camera::main()->WorldToScreenPoint(f.stack(1)->transform()->position() + glm::vec3(0.0f, 0.5f, 0.0f));
+  glm::vec3 placed = Tutorial().handScreenPosition();
+  EXPECT_NEAR(placed.x, expected.x, 1e-3f);
+  EXPECT_NEAR(placed.y, expected.y, 1e-3f);
+  EXPECT_NEAR(placed.z, expected.z, 1e-3f);
+  EXPECT_GT(placed.z, 0.0f) << "the depth is kept";
+  glm::vec2 onScreen = Tutorial().tutorialHand->GetComponent<engine::RectTransform>()->screenPosition();
+  EXPECT_NEAR(onScreen.x, expected.x, 1e-2f);
+  EXPECT_NEAR(onScreen.y, expected.y, 1e-2f);
+}
+
+TEST(TutorialManagerTest, FirstStackPlayedRemovesTheHandAndAReplayBringsItBack) {
+  GameFixture f(TwoLevels(1));
+  f.Start();
+  f.Advance(0.5);
+  ASSERT_TRUE(HandShown());
+  ASSERT_NE(f.stack(1), nullptr);
+  // The hand lies over the board without keeping the stack under it from a tap.
+  ASSERT_TRUE(f.Tap(1));
+  ASSERT_TRUE(f.stack(1)->isClicked);
+  EXPECT_FALSE(HandShown());
+  EXPECT_FALSE(TextShown());
+  EXPECT_FALSE(Tutorial().isTutorialActive());
+  f.Advance(0.5);
+  Ui().ReplayCallback();
+  f.Advance(0.5);
+  EXPECT_TRUE(HandShown());
+  EXPECT_TRUE(TextShown());
+  EXPECT_TRUE(Tutorial().isTutorialActive());
+}
+
+TEST(TutorialManagerTest, LaterLevelsShowNothingAndNeverBlockInput) {
+  GameFixture f(TwoLevels(2));
+  f.Start();
+  EXPECT_FALSE(InputMgr().isUIEnable);
+  f.Advance(0.5);
+  EXPECT_FALSE(HandShown());
+  EXPECT_FALSE(TextShown());
+  EXPECT_FALSE(Tutorial().isTutorialActive());
+  ASSERT_TRUE(f.Hit(0));
+  Tutorial().RemoveTutorial();  // a play while the tutorial is not active changes nothing
+  EXPECT_FALSE(HandShown());
+}
