@@ -20,7 +20,7 @@ PLAY_ARGS ?=
 .PHONY: help bootstrap test test-native test-web debug web play bench asan format format-check clean
 
 help:
-	@echo "make play          run the game (for now: headless, through trayfall-sim once it exists)"
+	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -51,16 +51,20 @@ test: test-native test-web
 debug: preset-debug
 web: preset-web
 
-# Until the windowed game exists, playing means running the bundled levels headless.
+# Until the windowed game exists, playing means the headless simulator: every bundled level, in
+# file order, played by its winning script, with one store file so progress carries from level to
+# level (the store starts fresh at each `make play`).
+PLAY_SIM := build/debug/apps/trayfall-sim/trayfall-sim
+PLAY_STORE := build/debug/play-progress.db
 play: preset-debug
-	@if cmake --build --preset debug --target help | grep -q '^trayfall-sim:'; then \
-	  cmake --build --preset debug --target trayfall-sim; \
-	  echo "make play: no windowed game yet; running the bundled levels headless in trayfall-sim"; \
-	  ./build/debug/apps/trayfall-sim $(PLAY_ARGS); \
-	else \
-	  echo "make play: nothing to play yet. The headless simulator (trayfall-sim) arrives with the"; \
-	  echo "gameplay, and the windowed game after it. The build itself is fine: try 'make test'."; \
-	fi
+	@echo "make play: there is no windowed game yet; this is the headless simulator trayfall-sim"
+	@echo "playing each bundled level by assets/levels/solutions/<n>.sim (full output: $(PLAY_SIM) --help)"
+	@rm -f $(PLAY_STORE) $(PLAY_STORE)-wal $(PLAY_STORE)-shm
+	@for n in $$(ls assets/levels | sed -n 's/^\([0-9][0-9]*\)\.json$$/\1/p' | sort -n); do \
+	  script=assets/levels/solutions/$$n.sim; \
+	  if [ ! -f $$script ]; then echo "file $$n: no solution script, skipped"; continue; fi; \
+	  $(PLAY_SIM) --store $(PLAY_STORE) --script $$script --summary $(PLAY_ARGS); \
+	done
 
 bench: preset-release
 	@if [ -x build/release/bench/trayfall_bench ]; then \
