@@ -4,10 +4,14 @@ namespace platform {
 
 const char* StoreWriteKindName(StoreWrite::Kind kind) {
   switch (kind) {
-    case StoreWrite::Kind::SetString: return "SetString";
-    case StoreWrite::Kind::SetInt: return "SetInt";
-    case StoreWrite::Kind::DeleteKey: return "DeleteKey";
-    case StoreWrite::Kind::Flush: return "Flush";
+    case StoreWrite::Kind::SetString:
+      return "SetString";
+    case StoreWrite::Kind::SetInt:
+      return "SetInt";
+    case StoreWrite::Kind::DeleteKey:
+      return "DeleteKey";
+    case StoreWrite::Kind::Flush:
+      return "Flush";
   }
   return "?";
 }

@@ -16,7 +16,7 @@ namespace platform {
 struct StoreWrite {
   enum class Kind { SetString, SetInt, DeleteKey, Flush };
   Kind kind;
-  std::string key;                                 // empty for Flush
+  std::string key;                                                // empty for Flush
   std::variant<std::monostate, std::string, std::int64_t> value;  // monostate for DeleteKey, Flush
 };
 
@@ -33,8 +33,12 @@ class ObservedKeyValueStore : public engine::KeyValueStore {
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
   engine::KeyValueStore& inner() { return inner_; }
 
-  std::optional<std::string> FindString(const std::string& key) const override { return inner_.FindString(key); }
-  std::optional<std::int64_t> FindInt(const std::string& key) const override { return inner_.FindInt(key); }
+  std::optional<std::string> FindString(const std::string& key) const override {
+    return inner_.FindString(key);
+  }
+  std::optional<std::int64_t> FindInt(const std::string& key) const override {
+    return inner_.FindInt(key);
+  }
   void SetString(const std::string& key, const std::string& value) override;
   void SetInt(const std::string& key, std::int64_t value) override;
   void DeleteKey(const std::string& key) override;

@@ -8,8 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Services.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
@@ -35,9 +35,12 @@ namespace {
 
 const char* AudioKindName(engine::AudioEvent::Kind kind) {
   switch (kind) {
-    case engine::AudioEvent::Kind::Play: return "play";
-    case engine::AudioEvent::Kind::PlayOneShot: return "oneShot";
-    case engine::AudioEvent::Kind::Stop: return "stop";
+    case engine::AudioEvent::Kind::Play:
+      return "play";
+    case engine::AudioEvent::Kind::PlayOneShot:
+      return "oneShot";
+    case engine::AudioEvent::Kind::Stop:
+      return "stop";
   }
   return "?";
 }
@@ -47,10 +50,12 @@ double Rounded(double value, double unit) { return std::round(value / unit) * un
 
 }  // namespace
 
-Simulator::Simulator(std::unique_ptr<game::GameContent> content, SimulatorOptions options, Sink sink)
+Simulator::Simulator(std::unique_ptr<game::GameContent> content, SimulatorOptions options,
+                     Sink sink)
     : content_(std::move(content)), options_(options), sink_(std::move(sink)) {
   engine::KeyValueStore& inner = options_.store ? *options_.store : ownStore_;
-  store_ = std::make_unique<ObservedKeyValueStore>(inner, [this](const StoreWrite& w) { OnStoreWrite(w); });
+  store_ = std::make_unique<ObservedKeyValueStore>(
+      inner, [this](const StoreWrite& w) { OnStoreWrite(w); });
   headless_.store = store_.get();
   headless_.seed = options_.seed;
   headless_.fps = options_.fps;
@@ -67,16 +72,15 @@ Simulator::~Simulator() {
 
 const std::vector<Simulator::ActionRunner>& Simulator::Runners() {
   static const std::vector<ActionRunner> runners = {
-      {"tap", &Simulator::RunTap},         {"hit", &Simulator::RunHit},
-      {"touch", &Simulator::RunTouch},     {"lift", &Simulator::RunLift},
-      {"wait", &Simulator::RunWait},       {"settle", &Simulator::RunSettle},
-      {"next", &Simulator::RunNext},       {"replay", &Simulator::RunReplay},
-      {"skip", &Simulator::RunSkip},       {"play-hard", &Simulator::RunPlayHard},
-      {"back", &Simulator::RunBack},       {"settings", &Simulator::RunSettings},
-      {"toggle", &Simulator::RunToggle},   {"resume", &Simulator::RunResume},
-      {"focus", &Simulator::RunFocus},
-      {"quit", &Simulator::RunQuit},       {"clock", &Simulator::RunClock},
-      {"screen", &Simulator::RunScreen},
+      {"tap", &Simulator::RunTap},       {"hit", &Simulator::RunHit},
+      {"touch", &Simulator::RunTouch},   {"lift", &Simulator::RunLift},
+      {"wait", &Simulator::RunWait},     {"settle", &Simulator::RunSettle},
+      {"next", &Simulator::RunNext},     {"replay", &Simulator::RunReplay},
+      {"skip", &Simulator::RunSkip},     {"play-hard", &Simulator::RunPlayHard},
+      {"back", &Simulator::RunBack},     {"settings", &Simulator::RunSettings},
+      {"toggle", &Simulator::RunToggle}, {"resume", &Simulator::RunResume},
+      {"focus", &Simulator::RunFocus},   {"quit", &Simulator::RunQuit},
+      {"clock", &Simulator::RunClock},   {"screen", &Simulator::RunScreen},
   };
   return runners;
 }
@@ -99,10 +103,12 @@ void Simulator::Run(const Script& script) {
 
 void Simulator::Build(const Script&) {
   game_ = std::make_unique<HeadlessGame>(std::move(content_), headless_);
-  if (hasSafeArea_) engine::Screen::SetSafeArea({safeArea_[0], safeArea_[1], safeArea_[2], safeArea_[3]});
+  if (hasSafeArea_)
+    engine::Screen::SetSafeArea({safeArea_[0], safeArea_[1], safeArea_[2], safeArea_[3]});
   using Notification::Scripts::NotificationSettings;
   NotificationSettings::ResetForTests();
-  if (!options_.notificationSettingsFile.empty()) NotificationSettings::OverridePath(options_.notificationSettingsFile);
+  if (!options_.notificationSettingsFile.empty())
+    NotificationSettings::OverridePath(options_.notificationSettingsFile);
   InstallObservers();
 }
 
@@ -116,15 +122,16 @@ void Simulator::InstallObservers() {
     r["text"] = line.text;
     Emit(std::move(r));
   });
-  audioListener_ = engine::AudioSource::AddListener([this](const engine::AudioSource&, const engine::AudioEvent& e) {
-    Record r = Make("sound");
-    r["kind"] = AudioKindName(e.kind);
-    r["clip"] = e.clip;
-    r["volume"] = Rounded(e.volume, 0.001);
-    r["loop"] = e.loop;
-    r["mute"] = e.mute;
-    Emit(std::move(r));
-  });
+  audioListener_ = engine::AudioSource::AddListener(
+      [this](const engine::AudioSource&, const engine::AudioEvent& e) {
+        Record r = Make("sound");
+        r["kind"] = AudioKindName(e.kind);
+        r["clip"] = e.clip;
+        r["volume"] = Rounded(e.volume, 0.001);
+        r["loop"] = e.loop;
+        r["mute"] = e.mute;
+        Emit(std::move(r));
+      });
   game_->SetFrameObserver([this] { Poll(); });
 
   auto& refs = game_->refs();
@@ -184,9 +191,12 @@ int Simulator::CheckedStack(const Script& script, const ScriptAction& action) {
   int index = action.args.at("index").get<int>();
   int count = static_cast<int>(game_->builtStacks().size());
   if (index >= count) {
-    std::string range = count == 0 ? "no stacks" : std::to_string(count) + " stacks, 0 to " + std::to_string(count - 1);
-    throw ScriptError(script.source, action.line,
-                      action.verb + " " + std::to_string(index) + ": the level as built has " + range);
+    std::string range = count == 0
+                            ? "no stacks"
+                            : std::to_string(count) + " stacks, 0 to " + std::to_string(count - 1);
+    throw ScriptError(
+        script.source, action.line,
+        action.verb + " " + std::to_string(index) + ": the level as built has " + range);
   }
   return index;
 }
@@ -194,14 +204,16 @@ int Simulator::CheckedStack(const Script& script, const ScriptAction& action) {
 void Simulator::RunTap(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
   if (!game_->Tap(index)) {
-    engine::Log::Warning("sim: tap " + std::to_string(index) + ": that stack has left the board; nothing touched");
+    engine::Log::Warning("sim: tap " + std::to_string(index) +
+                         ": that stack has left the board; nothing touched");
   }
 }
 
 void Simulator::RunHit(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
   if (!game_->Hit(index)) {
-    engine::Log::Warning("sim: hit " + std::to_string(index) + ": that stack has left the board; nothing hit");
+    engine::Log::Warning("sim: hit " + std::to_string(index) +
+                         ": that stack has left the board; nothing hit");
   }
 }
 
@@ -224,16 +236,22 @@ void Simulator::RunSettle(const Script&, const ScriptAction&) {
   if (!game_->Settle(60.0)) engine::Log::Warning("sim: settle: still busy after 60 s");
 }
 
-void Simulator::RunNext(const Script&, const ScriptAction&) { game_->refs().levelManager->LoadNewLevel(); }
+void Simulator::RunNext(const Script&, const ScriptAction&) {
+  game_->refs().levelManager->LoadNewLevel();
+}
 
 void Simulator::RunReplay(const Script&, const ScriptAction&) {
   // The panels' replay control: the button sound, the restart event, then the reload.
   game_->refs().uiManager->ReplayCallback();
 }
 
-void Simulator::RunSkip(const Script&, const ScriptAction&) { game_->refs().levelManager->SkipLevel(); }
+void Simulator::RunSkip(const Script&, const ScriptAction&) {
+  game_->refs().levelManager->SkipLevel();
+}
 
-void Simulator::RunPlayHard(const Script&, const ScriptAction&) { game_->refs().levelManager->PlayHardLevel(); }
+void Simulator::RunPlayHard(const Script&, const ScriptAction&) {
+  game_->refs().levelManager->PlayHardLevel();
+}
 
 void Simulator::RunBack(const Script&, const ScriptAction&) {
   game_->scene().GetSystem<engine::InputSystem>().QueueKeyDown(engine::Key::Escape);
@@ -245,15 +263,20 @@ void Simulator::ClickButton(const char* verb, const std::string& name) {
   engine::GameObject* o = game_->scene().Find(name);
   auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
   if (!button || !button->IsInteractable()) {
-    engine::Log::Warning(std::string("sim: ") + verb + ": no " + name + " on screen; nothing clicked");
+    engine::Log::Warning(std::string("sim: ") + verb + ": no " + name +
+                         " on screen; nothing clicked");
     return;
   }
   button->Click();
 }
 
-void Simulator::RunSettings(const Script&, const ScriptAction&) { ClickButton("settings", "SettingsButton"); }
+void Simulator::RunSettings(const Script&, const ScriptAction&) {
+  ClickButton("settings", "SettingsButton");
+}
 
-void Simulator::RunResume(const Script&, const ScriptAction&) { ClickButton("resume", "ResumeButton"); }
+void Simulator::RunResume(const Script&, const ScriptAction&) {
+  ClickButton("resume", "ResumeButton");
+}
 
 void Simulator::RunToggle(const Script&, const ScriptAction& action) {
   const std::string which = action.args.at("switch").get<std::string>();
@@ -266,14 +289,16 @@ void Simulator::RunToggle(const Script&, const ScriptAction& action) {
   engine::GameObject* o = game_->scene().Find(name);
   auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
   if (!toggle || !toggle->IsInteractable()) {
-    engine::Log::Warning("sim: toggle " + which + ": no " + name + " on screen (open the settings first)");
+    engine::Log::Warning("sim: toggle " + which + ": no " + name +
+                         " on screen (open the settings first)");
     return;
   }
   toggle->SetIsOn(on);
 }
 
 void Simulator::RunFocus(const Script&, const ScriptAction& action) {
-  auto* controller = game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
+  auto* controller =
+      game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
   if (!controller) {
     engine::Log::Warning("sim: focus: the scene has no notification controller");
     return;
@@ -282,7 +307,8 @@ void Simulator::RunFocus(const Script&, const ScriptAction& action) {
 }
 
 void Simulator::RunQuit(const Script&, const ScriptAction&) {
-  auto* controller = game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
+  auto* controller =
+      game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
   if (controller) {
     controller->SetNotificationOnApplicationQuit();
   } else {
@@ -388,7 +414,8 @@ void Simulator::PollPanels() {
         if (image->gameObject() != o) images.push_back(image->sprite);
       }
       Record toggles;
-      for (auto* toggle : o->GetComponentsInChildren<engine::Toggle>()) toggles[toggle->gameObject()->name] = toggle->isOn();
+      for (auto* toggle : o->GetComponentsInChildren<engine::Toggle>())
+        toggles[toggle->gameObject()->name] = toggle->isOn();
       if (!texts.empty()) r["texts"] = std::move(texts);
       if (!images.empty()) r["images"] = std::move(images);
       if (!toggles.empty()) r["toggles"] = std::move(toggles);

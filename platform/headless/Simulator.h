@@ -1,19 +1,11 @@
 #pragma once
 // The headless simulator: plays a script against the real game (HeadlessGame) and reports every
-// observable happening as one JSON record, in the order they happen:
+// observable happening as one JSON record, in the order they happen. Record types: action (a
+// script action as it starts), event (an event hub fire), analytics, sound, haptic, log, panel
+// (shown or hidden), store (a write to the key-value store) and, after the script, state. Every
+// record has "type" first and "t" (game time in seconds, to the millisecond) second; the README's
+// "The simulator" section shows one of each.
 //
-//   action     a script action, as it starts          {"type":"action","t":0.017,"line":2,"action":"tap","index":0}
-//   event      a fire of the event hub                {"type":"event","t":0.017,"name":"ActionStartGame"}
-//   analytics  a report to analytics                  {"type":"analytics","t":0.017,"report":"levelStart","level":"1"}
-//   sound      an audio source starting or stopping   {"type":"sound","t":0.5,"kind":"oneShot","clip":"plate_tap",...}
-//   haptic     a vibration impulse                    {"type":"haptic","t":0.5,"impulse":"Light"}
-//   log        a line of the engine's log             {"type":"log","t":0,"level":"warning","text":"..."}
-//   panel      a panel shown or hidden                {"type":"panel","t":3.2,"name":"GameWinPanel","shown":true}
-//   store      a write to the key-value store         {"type":"store","t":3.1,"op":"SetString","key":"...","value":"..."}
-//   state      after the script: level, result, targets, docks, stacks, stored progress, switches,
-//              scheduled reminders, registered channels, whether the app asked to quit
-//
-// "type" comes first and "t" (game time in seconds, to the millisecond) second in every record.
 // The simulator owns the process-wide observers (event hub, log, audio) while it lives.
 
 #include <cstdint>

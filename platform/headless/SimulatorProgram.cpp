@@ -37,7 +37,8 @@ std::unique_ptr<game::GameContent> LoadContent(const SimulatorCommandLine& optio
   auto content = game::GameContent::Load(paths);
   // The game would log a bad file and carry on; a tool names it and stops before playing.
   game::ReadAllLevelData(content->prefabs.levelDataJson);
-  for (const auto& file : content->prefabs.processedLevelDataFiles) game::ReadProcessedLevelData(file);
+  for (const auto& file : content->prefabs.processedLevelDataFiles)
+    game::ReadProcessedLevelData(file);
   return content;
 }
 
@@ -52,15 +53,21 @@ void CheckNotificationSettings(const std::string& file) {
 }  // namespace
 
 std::string SimulatorUsage() {
-  return "usage: trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps N]\n"
-         "                    [--notification-settings FILE] [--script FILE|-] [--json] [--summary]\n"
-         "  --levels DIR        baked level files, in the order of the number in their names (default: bundled)\n"
+  return "usage: trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps "
+         "N]\n"
+         "                    [--notification-settings FILE] [--script FILE|-] [--json] "
+         "[--summary]\n"
+         "  --levels DIR        baked level files, in the order of the number in their names "
+         "(default: bundled)\n"
          "  --level-list FILE   the level list (default: bundled)\n"
-         "  --store FILE        SQLite key-value store, so progress carries across runs (default: memory)\n"
+         "  --store FILE        SQLite key-value store, so progress carries across runs (default: "
+         "memory)\n"
          "  --seed N            seed of the engine's random generator (default 1)\n"
          "  --fps N             frames per second of game time (default 60)\n"
-         "  --notification-settings FILE\n                      the reminders' configuration (default: bundled)\n"
-         "  --script FILE|-     actions, one per line, '#' starts a comment (default: none, only a settle)\n"
+         "  --notification-settings FILE\n                      the reminders' configuration "
+         "(default: bundled)\n"
+         "  --script FILE|-     actions, one per line, '#' starts a comment (default: none, only a "
+         "settle)\n"
          "  --json              one JSON object per line for every happening, then the state\n"
          "  --summary           only one line: the level and its result\n"
          "script actions:\n" +
@@ -83,8 +90,8 @@ CommandLineResult ParseSimulatorCommandLine(const std::vector<std::string>& args
       options.summary = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
-    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" || arg == "--script" ||
-               arg == "--notification-settings") {
+    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" ||
+               arg == "--script" || arg == "--notification-settings") {
       if (!value(text) || text.empty()) return {std::nullopt, arg + " needs a value"};
       (arg == "--levels"       ? options.levelsDir
        : arg == "--level-list" ? options.levelListFile
@@ -97,17 +104,20 @@ CommandLineResult ParseSimulatorCommandLine(const std::vector<std::string>& args
       options.seed = *seed;
     } else if (arg == "--fps") {
       auto fps = value(text) ? ParseUnsigned(text) : std::nullopt;
-      if (!fps || *fps < 1 || *fps > 1000) return {std::nullopt, "--fps needs a whole number from 1 to 1000"};
+      if (!fps || *fps < 1 || *fps > 1000)
+        return {std::nullopt, "--fps needs a whole number from 1 to 1000"};
       options.fps = static_cast<int>(*fps);
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
   }
-  if (options.json && options.summary) return {std::nullopt, "--json and --summary exclude each other"};
+  if (options.json && options.summary)
+    return {std::nullopt, "--json and --summary exclude each other"};
   return {options, ""};
 }
 
-int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
   CommandLineResult parsed = ParseSimulatorCommandLine(args);
   if (!parsed.options) {
     err << "trayfall-sim: " << parsed.error << "\n" << SimulatorUsage();
@@ -123,8 +133,10 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
   Script script;
   try {
     content = LoadContent(options);
-    if (!options.notificationSettingsFile.empty()) CheckNotificationSettings(options.notificationSettingsFile);
-    script = options.scriptFile.empty() ? ParseScript("settle\n", "(no script)") : LoadScript(options.scriptFile);
+    if (!options.notificationSettingsFile.empty())
+      CheckNotificationSettings(options.notificationSettingsFile);
+    script = options.scriptFile.empty() ? ParseScript("settle\n", "(no script)")
+                                        : LoadScript(options.scriptFile);
   } catch (const std::exception& e) {
     err << "trayfall-sim: " << e.what() << "\n";
     return kBadInput;

@@ -24,9 +24,9 @@ struct SimulatorCommandLine {
   std::uint64_t seed = 1;
   int fps = 60;
   std::string notificationSettingsFile;  // empty: the bundled asset
-  std::string scriptFile;     // empty: no script (the start and a settle); "-": standard input
+  std::string scriptFile;  // empty: no script (the start and a settle); "-": standard input
   bool json = false;
-  bool summary = false;       // only the one-line result
+  bool summary = false;  // only the one-line result
   bool help = false;
 };
 

@@ -14,18 +14,34 @@
 namespace platform {
 
 ScriptError::ScriptError(const std::string& source, int line, const std::string& problem)
-    : std::runtime_error(source + ":" + (line > 0 ? std::to_string(line) + ": " : " ") + problem), line_(line) {}
+    : std::runtime_error(source + ":" + (line > 0 ? std::to_string(line) + ": " : " ") + problem),
+      line_(line) {}
 
 const std::vector<ActionSyntax>& ActionTable() {
   static const std::vector<ActionSyntax> table = {
-      {"tap", {{"index", ArgKind::StackIndex}}, {}, false,
-       "touch and lift at built stack INDEX's screen position (the picking may choose a nearer stack)"},
-      {"hit", {{"index", ArgKind::StackIndex}}, {}, false, "built stack INDEX's HitCallback, as a tap that reached it"},
-      {"touch", {{"x", ArgKind::Pixels}, {"y", ArgKind::Pixels}}, {}, false,
+      {"tap",
+       {{"index", ArgKind::StackIndex}},
+       {},
+       false,
+       "touch and lift at built stack INDEX's screen position (the picking may choose a nearer "
+       "stack)"},
+      {"hit",
+       {{"index", ArgKind::StackIndex}},
+       {},
+       false,
+       "built stack INDEX's HitCallback, as a tap that reached it"},
+      {"touch",
+       {{"x", ArgKind::Pixels}, {"y", ArgKind::Pixels}},
+       {},
+       false,
        "finger 0 goes down at screen pixels X Y, origin bottom left (one frame)"},
       {"lift", {}, {}, false, "finger 0 lifts where it last touched (one frame)"},
       {"wait", {{"seconds", ArgKind::Seconds}}, {}, false, "advance the game by SECONDS"},
-      {"settle", {}, {}, false, "advance until no tween, flight or delayed sequence is pending (at most 60 s)"},
+      {"settle",
+       {},
+       {},
+       false,
+       "advance until no tween, flight or delayed sequence is pending (at most 60 s)"},
       {"next", {}, {}, false, "the level manager's LoadNewLevel"},
       {"replay", {}, {}, false, "the panels' replay control"},
       {"skip", {}, {}, false, "the level manager's SkipLevel"},
@@ -33,12 +49,24 @@ const std::vector<ActionSyntax>& ActionTable() {
       {"back", {}, {}, false, "the back key (one frame)"},
       {"settings", {}, {}, false, "the settings control: opens the settings panel"},
       {"toggle",
-       {{"switch", ArgKind::Choice, {"sfx", "haptic", "music"}}, {"to", ArgKind::Choice, {"on", "off"}}},
-       {}, false, "a switch of the open settings panel (music: the stored switch, the panel has none)"},
+       {{"switch", ArgKind::Choice, {"sfx", "haptic", "music"}},
+        {"to", ArgKind::Choice, {"on", "off"}}},
+       {},
+       false,
+       "a switch of the open settings panel (music: the stored switch, the panel has none)"},
       {"resume", {}, {}, false, "the settings panel's resume control"},
-      {"focus", {{"focused", ArgKind::Flag}}, {}, false, "the app gains (FOCUSED 1) or loses (0) the focus"},
+      {"focus",
+       {{"focused", ArgKind::Flag}},
+       {},
+       false,
+       "the app gains (FOCUSED 1) or loses (0) the focus"},
       {"quit", {}, {}, false, "the quit control; the run ends after that frame"},
-      {"clock", {{"at", ArgKind::Minute}}, {}, false, "set the local clock; AT is YYYY-MM-DDTHH:MM", false},
+      {"clock",
+       {{"at", ArgKind::Minute}},
+       {},
+       false,
+       "set the local clock; AT is YYYY-MM-DDTHH:MM",
+       false},
       {"screen",
        {{"width", ArgKind::Size},
         {"height", ArgKind::Size},
@@ -46,7 +74,10 @@ const std::vector<ActionSyntax>& ActionTable() {
         {"safeY", ArgKind::Pixels},
         {"safeWidth", ArgKind::Pixels},
         {"safeHeight", ArgKind::Pixels}},
-       {2, 6}, true, "screen size and safe area in pixels; only before the game runs", false},
+       {2, 6},
+       true,
+       "screen size and safe area in pixels; only before the game runs",
+       false},
   };
   return table;
 }
@@ -91,12 +122,18 @@ std::optional<long long> ParseWhole(const std::string& word) {
 
 std::string Describe(const ArgSyntax& arg) {
   switch (arg.kind) {
-    case ArgKind::StackIndex: return "a stack index (a whole number, 0 or more)";
-    case ArgKind::Seconds: return "seconds (a number, 0 or more)";
-    case ArgKind::Pixels: return "screen pixels (a number)";
-    case ArgKind::Size: return "a size in pixels (a whole number, 1 or more)";
-    case ArgKind::Flag: return "0 or 1";
-    case ArgKind::Minute: return "a local time YYYY-MM-DDTHH:MM";
+    case ArgKind::StackIndex:
+      return "a stack index (a whole number, 0 or more)";
+    case ArgKind::Seconds:
+      return "seconds (a number, 0 or more)";
+    case ArgKind::Pixels:
+      return "screen pixels (a number)";
+    case ArgKind::Size:
+      return "a size in pixels (a whole number, 1 or more)";
+    case ArgKind::Flag:
+      return "0 or 1";
+    case ArgKind::Minute:
+      return "a local time YYYY-MM-DDTHH:MM";
     case ArgKind::Choice: {
       std::string words;
       for (const auto& c : arg.choices) words += (words.empty() ? "" : "|") + c;
@@ -146,7 +183,9 @@ std::string CountText(const ActionSyntax& syntax) {
   }
   std::string text;
   for (std::size_t i = 0; i < syntax.allowedCounts.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == syntax.allowedCounts.size() ? " or " : ", ") +
+    text += (i == 0                                 ? ""
+             : i + 1 == syntax.allowedCounts.size() ? " or "
+                                                    : ", ") +
             std::to_string(syntax.allowedCounts[i]);
   }
   return text + " arguments";
@@ -162,7 +201,8 @@ bool CountAllowed(const ActionSyntax& syntax, std::size_t count) {
 
 std::string KnownVerbs() {
   std::string verbs;
-  for (const auto& syntax : ActionTable()) verbs += (verbs.empty() ? "" : ", ") + std::string(syntax.verb);
+  for (const auto& syntax : ActionTable())
+    verbs += (verbs.empty() ? "" : ", ") + std::string(syntax.verb);
   return verbs;
 }
 
@@ -187,15 +227,18 @@ Script ParseScript(std::string_view text, const std::string& source) {
     }
     const ActionSyntax* syntax = FindAction(words[0]);
     if (!syntax) {
-      throw ScriptError(source, lineNumber, "unknown action " + Quoted(words[0]) + " (known: " + KnownVerbs() + ")");
+      throw ScriptError(source, lineNumber,
+                        "unknown action " + Quoted(words[0]) + " (known: " + KnownVerbs() + ")");
     }
     std::size_t count = words.size() - 1;
     if (!CountAllowed(*syntax, count)) {
-      throw ScriptError(source, lineNumber,
-                        words[0] + ": expected " + CountText(*syntax) + ", found " + std::to_string(count));
+      throw ScriptError(
+          source, lineNumber,
+          words[0] + ": expected " + CountText(*syntax) + ", found " + std::to_string(count));
     }
     if (syntax->beforeStart && gameHasRun) {
-      throw ScriptError(source, lineNumber, words[0] + ": must come before every action that runs the game");
+      throw ScriptError(source, lineNumber,
+                        words[0] + ": must come before every action that runs the game");
     }
     if (syntax->startsGame) gameHasRun = true;
     ScriptAction action{syntax->verb, lineNumber, nlohmann::ordered_json::object()};
@@ -204,7 +247,8 @@ Script ParseScript(std::string_view text, const std::string& source) {
       auto value = Convert(arg, words[i + 1]);
       if (value.is_null()) {
         throw ScriptError(source, lineNumber,
-                          words[0] + ": " + arg.name + ": expected " + Describe(arg) + ", found " + Quoted(words[i + 1]));
+                          words[0] + ": " + arg.name + ": expected " + Describe(arg) + ", found " +
+                              Quoted(words[i + 1]));
       }
       action.args[arg.name] = std::move(value);
     }
@@ -229,7 +273,8 @@ std::string ActionHelp() {
   std::string help;
   for (const auto& syntax : ActionTable()) {
     std::string head = std::string("  ") + syntax.verb;
-    std::size_t required = syntax.allowedCounts.empty() ? syntax.args.size() : syntax.allowedCounts.front();
+    std::size_t required =
+        syntax.allowedCounts.empty() ? syntax.args.size() : syntax.allowedCounts.front();
     for (std::size_t i = 0; i < syntax.args.size(); ++i) {
       std::string name = syntax.args[i].name;
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

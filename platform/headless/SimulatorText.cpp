@@ -27,23 +27,30 @@ std::string Fields(const Record& r, std::initializer_list<const char*> skip) {
     bool skipped = false;
     for (const char* s : skip) skipped = skipped || key == s;
     if (skipped) continue;
-    text += (text.empty() ? "" : " ") + key + "=" + (value.is_string() ? value.get<std::string>() : value.dump());
+    text += (text.empty() ? "" : " ") + key + "=" +
+            (value.is_string() ? value.get<std::string>() : value.dump());
   }
   return text;
 }
 
 std::string Body(const Record& r) {
   const std::string type = r.value("type", "");
-  if (type == "action") return r.value("action", "") + (Fields(r, {"action", "line"}).empty() ? "" : " ") +
-                               Fields(r, {"action", "line"}) + "  (line " + std::to_string(r.value("line", 0)) + ")";
-  if (type == "event") return r.value("name", "") + (r.contains("value") ? " " + r["value"].dump() : "");
+  if (type == "action")
+    return r.value("action", "") + (Fields(r, {"action", "line"}).empty() ? "" : " ") +
+           Fields(r, {"action", "line"}) + "  (line " + std::to_string(r.value("line", 0)) + ")";
+  if (type == "event")
+    return r.value("name", "") + (r.contains("value") ? " " + r["value"].dump() : "");
   if (type == "log") return "[" + r.value("level", "") + "] " + r.value("text", "");
   if (type == "panel") {
     return r.value("name", "") + (r.value("shown", false) ? " shown" : " hidden") +
-           (r.value("shown", false) ? (Fields(r, {"name", "shown"}).empty() ? "" : " ") + Fields(r, {"name", "shown"}) : "");
+           (r.value("shown", false)
+                ? (Fields(r, {"name", "shown"}).empty() ? "" : " ") + Fields(r, {"name", "shown"})
+                : "");
   }
   if (type == "haptic") return r.value("impulse", "");
-  if (type == "sound") return r.value("kind", "") + " " + r.value("clip", "") + (r.value("mute", false) ? " (muted)" : "");
+  if (type == "sound")
+    return r.value("kind", "") + " " + r.value("clip", "") +
+           (r.value("mute", false) ? " (muted)" : "");
   return Fields(r, {});
 }
 
@@ -60,9 +67,10 @@ std::string StackWord(const Record& s) {
 std::string StateText(const Record& r) {
   std::string text = Time(r) + "  state\n";
   const Record& level = r["level"];
-  text += "  level " + level.value("name", "") + " (file " + std::to_string(level.value("file", 0)) + ", shown " +
-          std::to_string(level.value("shown", 0)) + (level.value("hard", false) ? ", hard" : "") + "): " +
-          r.value("result", "") + "\n";
+  text += "  level " + level.value("name", "") + " (file " +
+          std::to_string(level.value("file", 0)) + ", shown " +
+          std::to_string(level.value("shown", 0)) + (level.value("hard", false) ? ", hard" : "") +
+          "): " + r.value("result", "") + "\n";
   text += "  targets:";
   if (r["targets"].empty()) text += " none";
   for (const auto& t : r["targets"]) {
@@ -73,8 +81,11 @@ std::string StateText(const Record& r) {
   for (const auto& d : r["docks"]) {
     int used = 0;
     for (const auto& p : d["places"]) used += p.is_null() ? 0 : 1;
-    text += " [" + (d.value("locked", false) ? std::string("locked") :
-                    d.value("color", "") + " " + std::to_string(used) + "/" + std::to_string(d["places"].size())) + "]";
+    text += " [" +
+            (d.value("locked", false) ? std::string("locked")
+                                      : d.value("color", "") + " " + std::to_string(used) + "/" +
+                                            std::to_string(d["places"].size())) +
+            "]";
   }
   text += "\n  stacks:";
   if (r["stacks"].empty()) text += " none";
@@ -96,9 +107,10 @@ std::string SummaryLine(const Record& state) {
   char at[32];
   std::string result = state.value("result", "");
   bool ended = state.contains("resultAt") && state["resultAt"].is_number();
-  std::snprintf(at, sizeof at, "%.1f s", ended ? state["resultAt"].get<double>() : state.value("t", 0.0));
-  return "level " + level.value("name", "") + " (file " + std::to_string(level.value("file", 0)) + "): " + result +
-         (ended ? " at " : " after ") + at;
+  std::snprintf(at, sizeof at, "%.1f s",
+                ended ? state["resultAt"].get<double>() : state.value("t", 0.0));
+  return "level " + level.value("name", "") + " (file " + std::to_string(level.value("file", 0)) +
+         "): " + result + (ended ? " at " : " after ") + at;
 }
 
 }  // namespace platform

@@ -45,13 +45,19 @@ class TempDir {
 };
 
 // Level files n.json in `dir`/levels and a matching level list; returns the two options.
-inline std::vector<std::string> WriteLevels(const TempDir& dir, const std::vector<std::string>& levels) {
+inline std::vector<std::string> WriteLevels(const TempDir& dir,
+                                            const std::vector<std::string>& levels) {
   nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
   for (std::size_t i = 0; i < levels.size(); ++i) {
     dir.Write("levels/" + std::to_string(i + 1) + ".json", levels[i]);
-    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
-                              {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
-                              {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
+                              {"stackSize", 0},
+                              {"boxSize", 0},
+                              {"mysteryPlateNumber", 0},
+                              {"mysteryTrayNumber", 0},
+                              {"twinPlateNumber", 0},
+                              {"matchQuantity", 0},
+                              {"allTargets", nlohmann::ordered_json::array()},
                               {"extraTargets", nlohmann::ordered_json::array()}});
   }
   std::string listFile = dir.Write("level_list.json", list.dump(2));
@@ -91,9 +97,14 @@ namespace sim_test {
 inline std::string LevelList(std::size_t count) {
   nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
   for (std::size_t i = 0; i < count; ++i) {
-    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
-                              {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
-                              {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
+                              {"stackSize", 0},
+                              {"boxSize", 0},
+                              {"mysteryPlateNumber", 0},
+                              {"mysteryTrayNumber", 0},
+                              {"twinPlateNumber", 0},
+                              {"matchQuantity", 0},
+                              {"allTargets", nlohmann::ordered_json::array()},
                               {"extraTargets", nlohmann::ordered_json::array()}});
   }
   return list.dump();
@@ -104,16 +115,20 @@ struct SimRun {
   platform::RecordCollector collected;
   std::unique_ptr<platform::Simulator> simulator;
 
-  explicit SimRun(const std::vector<std::string>& levels = {}, platform::SimulatorOptions options = {}) {
+  explicit SimRun(const std::vector<std::string>& levels = {},
+                  platform::SimulatorOptions options = {}) {
     std::unique_ptr<game::GameContent> content;
     if (levels.empty()) {
       content = game::GameContent::Load(game::GameContentPaths::Bundled());
     } else {
       std::vector<game::TextAsset> files;
-      for (std::size_t i = 0; i < levels.size(); ++i) files.push_back({std::to_string(i + 1) + ".json", levels[i]});
-      content = game::GameContent::FromTexts(std::move(files), {"level_list.json", LevelList(levels.size())});
+      for (std::size_t i = 0; i < levels.size(); ++i)
+        files.push_back({std::to_string(i + 1) + ".json", levels[i]});
+      content = game::GameContent::FromTexts(std::move(files),
+                                             {"level_list.json", LevelList(levels.size())});
     }
-    simulator = std::make_unique<platform::Simulator>(std::move(content), options, collected.sink());
+    simulator =
+        std::make_unique<platform::Simulator>(std::move(content), options, collected.sink());
   }
   const std::vector<nlohmann::ordered_json>& Run(const std::string& script) {
     simulator->Run(platform::ParseScript(script, "test.sim"));
@@ -137,7 +152,8 @@ struct SimRun {
     return names;
   }
   // Index of the first record matching, or -1.
-  int IndexOf(const std::string& type, const std::string& key, const nlohmann::ordered_json& value) const {
+  int IndexOf(const std::string& type, const std::string& key,
+              const nlohmann::ordered_json& value) const {
     for (std::size_t i = 0; i < collected.records.size(); ++i) {
       const auto& r = collected.records[i];
       if (r["type"] == type && r.contains(key) && r[key] == value) return static_cast<int>(i);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/game/sim/SimTestSupport.h"
 #include "game/scene/GameContent.h"
+#include "tests/game/sim/SimTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 using sim_test::RunProgram;
@@ -42,18 +42,24 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
       {{"--seed", "-3"}, "--seed needs a whole number"},
       {{"--json", "--summary"}, "exclude each other"},
       {With(levels, {"--script", badScript}), badScript + ":4: tap: index: expected a stack index"},
-      {With(levels, {"--script", dir.path().string() + "/missing.sim"}), "missing.sim: cannot be read"},
-      {{"--levels", (dir.path() / "bad").string(), "--level-list", levels[3]}, badLevels + ": allPlates[2].stackSize: expected an integer"},
+      {With(levels, {"--script", dir.path().string() + "/missing.sim"}),
+       "missing.sim: cannot be read"},
+      {{"--levels", (dir.path() / "bad").string(), "--level-list", levels[3]},
+       badLevels + ": allPlates[2].stackSize: expected an integer"},
       {{"--levels", (dir.path() / "empty").string()}, "holds no level files"},
-      {{"--levels", levels[1], "--level-list", badList}, badList + ": levels[0].levelNumber: expected a string"},
+      {{"--levels", levels[1], "--level-list", badList},
+       badList + ": levels[0].levelNumber: expected a string"},
       {With(levels, {"--store", dir.path().string() + "/no/such/folder/store.db"}),
        "cannot open the store: " + dir.path().string() + "/no/such/folder/store.db"},
-      {With(levels, {"--notification-settings", badSettings}), badSettings + ": notificationTimes: expected"},
+      {With(levels, {"--notification-settings", badSettings}),
+       badSettings + ": notificationTimes: expected"},
   };
   for (const auto& c : cases) {
     auto run = RunProgram(c.args);
     EXPECT_EQ(run.status, 2) << c.message;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos)
+        << "expected \"" << c.message << "\" in:\n"
+        << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
   }
 }
@@ -64,7 +70,8 @@ TEST(SimulatorProgramTest, AScriptLinePastTheBuiltStacksEndsTheRunNamingTheLine)
   std::string script = dir.Write("far.sim", "settle\ntap 4\n");
   auto run = RunProgram(With(args, {"--script", script, "--json"}));
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find(script + ":2: tap 4: the level as built has"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(script + ":2: tap 4: the level as built has"), std::string::npos)
+      << run.err;
 }
 
 TEST(SimulatorProgramTest, JsonLinesPutTypeAndTimeFirstAndEndWithTheState) {
@@ -85,14 +92,17 @@ TEST(SimulatorProgramTest, JsonLinesPutTypeAndTimeFirstAndEndWithTheState) {
     last = r["t"].get<double>();
   }
   // Without a script: the start, then one settle.
-  auto action = std::find_if(records.begin(), records.end(), [](auto& r) { return r["type"] == "action"; });
+  auto action =
+      std::find_if(records.begin(), records.end(), [](auto& r) { return r["type"] == "action"; });
   ASSERT_NE(action, records.end());
   EXPECT_EQ(action->dump(), R"({"type":"action","t":0.017,"line":1,"action":"settle"})");
-  EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r["type"] == "action"; }), 1);
+  EXPECT_EQ(
+      std::count_if(records.begin(), records.end(), [](auto& r) { return r["type"] == "action"; }),
+      1);
   const auto& state = records.back();
   EXPECT_EQ(state["type"], "state");
-  for (const char* key : {"level", "result", "resultAt", "targets", "docks", "stacks", "progress", "reminders",
-                          "channels", "quit"}) {
+  for (const char* key : {"level", "result", "resultAt", "targets", "docks", "stacks", "progress",
+                          "reminders", "channels", "quit"}) {
     EXPECT_TRUE(state.contains(key)) << key;
   }
   EXPECT_EQ(state["docks"].size(), 5u);
@@ -106,7 +116,8 @@ TEST(SimulatorProgramTest, HumanAndSummaryOutputs) {
   auto args = sim_test::WriteLevels(dir, {TinyLevel()});
   auto human = RunProgram(args);
   ASSERT_EQ(human.status, 0) << human.err;
-  EXPECT_NE(human.out.find("   0.017  action     settle  (line 1)\n"), std::string::npos) << human.out;
+  EXPECT_NE(human.out.find("   0.017  action     settle  (line 1)\n"), std::string::npos)
+      << human.out;
   EXPECT_NE(human.out.find("  state\n  level "), std::string::npos) << human.out;
   auto summary = RunProgram(With(args, {"--summary"}));
   ASSERT_EQ(summary.status, 0) << summary.err;

@@ -24,7 +24,9 @@ TEST(SimulatorScriptTest, ParsesEveryActionWithItsArgumentsAndLines) {
   const auto& a = script.actions;
   EXPECT_EQ(a[0].verb, "screen");
   EXPECT_EQ(a[0].line, 2);
-  EXPECT_EQ(a[0].args.dump(), R"({"width":1080,"height":2400,"safeX":0.0,"safeY":120.0,"safeWidth":1080.0,"safeHeight":2160.0})");
+  EXPECT_EQ(
+      a[0].args.dump(),
+      R"({"width":1080,"height":2400,"safeX":0.0,"safeY":120.0,"safeWidth":1080.0,"safeHeight":2160.0})");
   EXPECT_EQ(a[1].args["at"], "2024-03-05T21:30:00");
   EXPECT_EQ(a[2].verb, "tap");
   EXPECT_EQ(a[2].line, 5);
@@ -51,10 +53,12 @@ TEST(SimulatorScriptTest, RejectsABadLineNamingFileLineAndProblem) {
       {"tap", "s.sim:1: tap: expected 1 argument, found 0"},
       {"tap 1 2", "s.sim:1: tap: expected 1 argument, found 2"},
       {"settle now", "s.sim:1: settle: expected no arguments, found 1"},
-      {"\n\n\ntap -1", "s.sim:4: tap: index: expected a stack index (a whole number, 0 or more), found \"-1\""},
+      {"\n\n\ntap -1",
+       "s.sim:4: tap: index: expected a stack index (a whole number, 0 or more), found \"-1\""},
       {"tap 1.5", "s.sim:1: tap: index: expected a stack index"},
       {"hit two", "s.sim:1: hit: index: expected a stack index"},
-      {"wait -0.5", "s.sim:1: wait: seconds: expected seconds (a number, 0 or more), found \"-0.5\""},
+      {"wait -0.5",
+       "s.sim:1: wait: seconds: expected seconds (a number, 0 or more), found \"-0.5\""},
       {"wait nan", "s.sim:1: wait: seconds: expected seconds"},
       {"wait 1e999", "s.sim:1: wait: seconds: expected seconds"},
       {"wait 2s", "s.sim:1: wait: seconds: expected seconds"},
@@ -65,8 +69,10 @@ TEST(SimulatorScriptTest, RejectsABadLineNamingFileLineAndProblem) {
       {"clock 2024-02-03T10:00:00", "s.sim:1: clock: at: expected a local time"},
       {"screen 1080", "s.sim:1: screen: expected 2 or 6 arguments, found 1"},
       {"screen 1080 1920 0 0", "s.sim:1: screen: expected 2 or 6 arguments, found 4"},
-      {"screen 0 1920", "s.sim:1: screen: width: expected a size in pixels (a whole number, 1 or more)"},
-      {"wait 1\nscreen 1080 1920", "s.sim:2: screen: must come before every action that runs the game"},
+      {"screen 0 1920",
+       "s.sim:1: screen: width: expected a size in pixels (a whole number, 1 or more)"},
+      {"wait 1\nscreen 1080 1920",
+       "s.sim:2: screen: must come before every action that runs the game"},
   };
   for (const auto& c : cases) {
     try {

@@ -12,7 +12,8 @@ using testing_support::GameFixture;
 
 namespace {
 
-// One tray of four stacks of three plates: two Red, two Blue; targets Red then Blue, two stacks each.
+// One tray of four stacks of three plates: two Red, two Blue; targets Red then Blue, two stacks
+// each.
 std::string TwoTargetLevel(const std::string& name = "1") {
   return GameFixture::LevelJson(name, 3, 2, {{0, 0, 0}}, {{1}, {1}, {3}, {3}}, {"Red", "Blue"});
 }
@@ -23,7 +24,8 @@ std::string LosingLevel() {
 }
 
 std::string ReadSolution(int n) {
-  auto text = game::ReadTextFile(game::GameContent::DefaultAssetsDir() + "/levels/solutions/" + std::to_string(n) + ".sim");
+  auto text = game::ReadTextFile(game::GameContent::DefaultAssetsDir() + "/levels/solutions/" +
+                                 std::to_string(n) + ".sim");
   EXPECT_TRUE(text.has_value());
   return text.value_or("");
 }
@@ -90,7 +92,8 @@ TEST(SimulatorTest, ACraftedLevelLostByFillingTheDocks) {
   // The lose panel and its sound come one second after the loss.
   int panel = run.IndexOf("panel", "name", "GameLosePanel");
   ASSERT_GT(panel, lose);
-  EXPECT_NEAR(run.records()[panel]["t"].get<double>() - run.records()[lose]["t"].get<double>(), 1.0, 0.02);
+  EXPECT_NEAR(run.records()[panel]["t"].get<double>() - run.records()[lose]["t"].get<double>(), 1.0,
+              0.02);
   const auto& state = run.state();
   EXPECT_EQ(state["result"], "lost");
   EXPECT_EQ(state["docks"][0]["color"], "Green");
@@ -123,7 +126,8 @@ TEST(SimulatorTest, TouchAndLiftAtAStacksPositionPlayIt) {
     at = game.ScreenPositionOf(*game.builtStacks()[1]);
   }
   SimRun run({TwoTargetLevel()});
-  run.Run("settle\ntouch " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nlift\nsettle\n");
+  run.Run("settle\ntouch " + std::to_string(at.x) + " " + std::to_string(at.y) +
+          "\nlift\nsettle\n");
   EXPECT_EQ(run.state()["stacks"][1]["played"], true);
   EXPECT_EQ(run.state()["stacks"][0]["played"], false);
   // Touching empty sky plays nothing.
@@ -138,7 +142,8 @@ TEST(SimulatorTest, WaitAdvancesGameTimeAndEveryRecordCarriesIt) {
   EXPECT_NEAR(run.state()["t"].get<double>(), 0.517, 0.001);
   auto actions = run.Of("action");
   ASSERT_EQ(actions.size(), 2u);
-  EXPECT_EQ(actions[0].dump(), R"({"type":"action","t":0.017,"line":1,"action":"wait","seconds":0.5})");
+  EXPECT_EQ(actions[0].dump(),
+            R"({"type":"action","t":0.017,"line":1,"action":"wait","seconds":0.5})");
   EXPECT_NEAR(actions[1]["t"].get<double>(), 0.517, 0.001);
 }
 
@@ -162,7 +167,8 @@ TEST(SimulatorTest, ReplayClearsTheBoardAndRebuildsTheSameLayout) {
   for (std::size_t i = static_cast<std::size_t>(replay); i < run.records().size(); ++i) {
     if (run.records()[i]["type"] == "event") after.push_back(run.records()[i]["name"]);
   }
-  EXPECT_EQ(after, (std::vector<std::string>{"ActionRestartGame", "ActionGameReset", "ActionStartGame"}));
+  EXPECT_EQ(after,
+            (std::vector<std::string>{"ActionRestartGame", "ActionGameReset", "ActionStartGame"}));
   EXPECT_EQ(run.records()[replay + 1]["type"], "sound") << "the button sound first";
   EXPECT_EQ(run.state()["result"], "playing");
   ASSERT_EQ(run.state()["stacks"].size(), 4u);
@@ -182,7 +188,8 @@ TEST(SimulatorTest, NextAndSkipMoveOnToTheFollowingFile) {
     SimRun run({TwoTargetLevel("1"), TwoTargetLevel("2")});
     run.Run("settle\nhit 0\nhit 1\nhit 2\nhit 3\nsettle\nnext\nsettle\n");
     auto events = run.Events();
-    EXPECT_EQ(Position(events, "ActionStartGame", Position(events, "ActionGameWin")), static_cast<int>(events.size()) - 1);
+    EXPECT_EQ(Position(events, "ActionStartGame", Position(events, "ActionGameWin")),
+              static_cast<int>(events.size()) - 1);
     EXPECT_EQ(run.state()["level"]["file"], 2);
     EXPECT_EQ(run.state()["level"]["shown"], 2);
   }
@@ -235,7 +242,8 @@ TEST(SimulatorTest, QuitEndsTheRunAfterItsFrame) {
   EXPECT_EQ(run.state()["quit"], true);
   int quit = run.IndexOf("action", "action", "quit");
   ASSERT_GE(quit, 0);
-  EXPECT_NEAR(run.state()["t"].get<double>(), run.records()[quit]["t"].get<double>() + 1.0 / 60, 0.001);
+  EXPECT_NEAR(run.state()["t"].get<double>(), run.records()[quit]["t"].get<double>() + 1.0 / 60,
+              0.001);
   EXPECT_EQ(run.IndexOf("action", "action", "wait"), -1);
 }
 
