@@ -10,6 +10,12 @@ using testing_support::GameFixture;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+const std::string kStoreRefusal = "--store ";  // the web build has no file store at all
+#else
+const std::string kStoreRefusal = "cannot open the store: ";
+#endif
+
 std::string TinyLevel() {
   return GameFixture::LevelJson("1", 3, 1, {{0, 0, 0}}, {{1}, {1}, {2}, {2}}, {"Red", "Green"});
 }
@@ -50,7 +56,7 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
       {{"--levels", levels[1], "--level-list", badList},
        badList + ": levels[0].levelNumber: expected a string"},
       {With(levels, {"--store", dir.path().string() + "/no/such/folder/store.db"}),
-       "cannot open the store: " + dir.path().string() + "/no/such/folder/store.db"},
+       kStoreRefusal + dir.path().string() + "/no/such/folder/store.db"},
       {With(levels, {"--notification-settings", badSettings}),
        badSettings + ": notificationTimes: expected"},
   };
@@ -129,6 +135,9 @@ TEST(SimulatorProgramTest, HumanAndSummaryOutputs) {
 }
 
 TEST(SimulatorProgramTest, AStoreFileCarriesTheProgressToTheNextRun) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the store file is SQLite, which the web build leaves out";
+#endif
   TempDir dir;
   std::string store = (dir.path() / "progress.db").string();
   std::string solution = game::GameContent::DefaultAssetsDir() + "/levels/solutions/1.sim";
