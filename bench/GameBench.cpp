@@ -81,7 +81,7 @@ void BM_BuildLevel64Trays256Stacks(benchmark::State& state) {
     copies = engine::Material::CopyCount() - before;
     state.ResumeTiming();
   }
-  state.counters["stacks"] = static_cast<double>(g->builtStacks().size());
+  state.counters["stacks"] = static_cast<double>(game::LevelManager::instance->levelInfo->allPlates.size());
   state.counters["material_copies"] = static_cast<double>(copies);
 }
 BENCHMARK(BM_BuildLevel64Trays256Stacks)->Unit(benchmark::kMillisecond);
