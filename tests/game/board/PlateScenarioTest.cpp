@@ -141,14 +141,16 @@ TEST_F(PlateScenarioTest, PlateLeftByAPartWayPlacementStaysTappableAndIsPlacedOn
   EXPECT_EQ(f->levels().levelInfo->allPlates.at(0).get(), standing);
   EXPECT_EQ(standing->transform()->parent(), tray()->slots[0].get());
   const glm::vec3 where = plates[2]->transform()->position();
+  engine::Ref<Plate> flown(stack);
+  stack->HitCallback();  // the flown stack is a played one
+  EXPECT_EQ(taps, 1);
 
   f->Advance(1.0);  // the two plates land and the target leaves; the third has not moved
+  EXPECT_FALSE(flown) << "gone with its target";
   EXPECT_EQ(plates[2]->transform()->position(), where);
   EXPECT_EQ(Assignments(plates[2]), 0);
 
   for (int i = 1; i < unlocked; ++i) f->core().docks[static_cast<std::size_t>(i)]->color = ColorType::NoColor;
-  stack->HitCallback();  // the flown stack is a played one
-  EXPECT_EQ(taps, 1);
   standing->HitCallback();
   EXPECT_EQ(taps, 2);
   EXPECT_TRUE(plates[2]->isSent);

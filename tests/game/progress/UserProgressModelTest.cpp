@@ -81,11 +81,13 @@ TEST_F(UserProgressModelTest, MilestoneFlagsAreIndependent) {
     store.Clear();
     UserProgressModel& progress = Restart();
     (progress.*setters[which])();
-    for (UserProgressModel* p : {&progress, &Restart()}) {
-      EXPECT_EQ(p->MysteryPlateUnlocked(), which == 0);
-      EXPECT_EQ(p->MysteryTrayUnlocked(), which == 1);
-      EXPECT_EQ(p->TwinPlateUnlocked(), which == 2);
-    }
+    auto expectOnly = [which](const UserProgressModel& p) {
+      EXPECT_EQ(p.MysteryPlateUnlocked(), which == 0);
+      EXPECT_EQ(p.MysteryTrayUnlocked(), which == 1);
+      EXPECT_EQ(p.TwinPlateUnlocked(), which == 2);
+    };
+    expectOnly(progress);   // in memory
+    expectOnly(Restart());  // and as stored (`progress` is gone from here on)
   }
 }
 
