@@ -1,5 +1,7 @@
 #include "platform/headless/Simulator.h"
 
+#include <stdexcept>
+
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -102,6 +104,8 @@ void Simulator::Run(const Script& script) {
 }
 
 void Simulator::Build(const Script&) {
+  // The content moved into the first game; a second run would build on nothing.
+  if (!content_) throw std::logic_error("a simulator runs one script; make a new one for the next");
   game_ = std::make_unique<HeadlessGame>(std::move(content_), headless_);
   if (hasSafeArea_)
     engine::Screen::SetSafeArea({safeArea_[0], safeArea_[1], safeArea_[2], safeArea_[3]});
