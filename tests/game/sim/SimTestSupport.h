@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/SimulatorProgram.h"
@@ -23,8 +24,15 @@ class TempDir {
  public:
   TempDir() {
     static int serial = 0;
-    path_ = fs::temp_directory_path() /
-            ("trayfall-sim-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    // CTest runs tests in parallel, each in its own process; the web build's processes all share
+    // one pid, so the test's own name keeps the folders apart.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+    for (char& c : owner) {
+      if (c == '/') c = '_';
+    }
+    path_ = fs::temp_directory_path() / ("trayfall-sim-test-" + owner + "-" + std::to_string(::getpid()) +
+                                         "-" + std::to_string(++serial));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
