@@ -31,8 +31,12 @@ std::string BigLevel(int trays, int stackSize, int matchQuantity) {
   level["allTargets"] = nlohmann::ordered_json::array();
   for (int i = 0; i < stacks; ++i) {
     int target = i / matchQuantity;
-    level["allPlates"].push_back({{"color", target % 8 + 1}, {"stackSize", stackSize}, {"isMystery", false}, {"isTwin", false}});
-    if (i % matchQuantity == 0) level["allTargets"].push_back({{"color", names[target % 8]}, {"quantity", matchQuantity}});
+    level["allPlates"].push_back({{"color", target % 8 + 1},
+                                  {"stackSize", stackSize},
+                                  {"isMystery", false},
+                                  {"isTwin", false}});
+    if (i % matchQuantity == 0)
+      level["allTargets"].push_back({{"color", names[target % 8]}, {"quantity", matchQuantity}});
   }
   int side = 1;
   while (side * side < trays) ++side;
@@ -40,7 +44,8 @@ std::string BigLevel(int trays, int stackSize, int matchQuantity) {
   for (int i = 0; i < trays; ++i) {
     float x = static_cast<float>(i % side - side / 2) * 2.0f;
     float z = static_cast<float>(i / side - side / 2) * 2.0f;
-    level["allTrays"].push_back({{"idx", i}, {"position", {{"x", x}, {"y", 0.0}, {"z", z}}}, {"isMystery", false}});
+    level["allTrays"].push_back(
+        {{"idx", i}, {"position", {{"x", x}, {"y", 0.0}, {"z", z}}}, {"isMystery", false}});
   }
   return level.dump();
 }
@@ -49,9 +54,14 @@ std::unique_ptr<platform::HeadlessGame> MakeGame(std::vector<game::TextAsset> fi
   engine::Log::SetStderrEnabled(false);
   nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
   for (std::size_t i = 0; i < files.size(); ++i) {
-    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
-                              {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
-                              {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
+                              {"stackSize", 0},
+                              {"boxSize", 0},
+                              {"mysteryPlateNumber", 0},
+                              {"mysteryTrayNumber", 0},
+                              {"twinPlateNumber", 0},
+                              {"matchQuantity", 0},
+                              {"allTargets", nlohmann::ordered_json::array()},
                               {"extraTargets", nlohmann::ordered_json::array()}});
   }
   auto content = game::GameContent::FromTexts(std::move(files), {"level_list.json", list.dump()});
@@ -81,7 +91,8 @@ void BM_BuildLevel64Trays256Stacks(benchmark::State& state) {
     copies = engine::Material::CopyCount() - before;
     state.ResumeTiming();
   }
-  state.counters["stacks"] = static_cast<double>(game::LevelManager::instance->levelInfo->allPlates.size());
+  state.counters["stacks"] =
+      static_cast<double>(game::LevelManager::instance->levelInfo->allPlates.size());
   state.counters["material_copies"] = static_cast<double>(copies);
 }
 BENCHMARK(BM_BuildLevel64Trays256Stacks)->Unit(benchmark::kMillisecond);
@@ -92,7 +103,8 @@ void BM_GrayCheck64Trays(benchmark::State& state) {
   std::int64_t before = engine::Material::CopyCount();
   for (auto _ : state) game::LevelManager::instance->CheckForGrayLayer(true, 0);
   state.counters["material_copies_per_check"] =
-      static_cast<double>(engine::Material::CopyCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(engine::Material::CopyCount() - before) /
+      static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GrayCheck64Trays)->Unit(benchmark::kMicrosecond);
 

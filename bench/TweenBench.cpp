@@ -18,7 +18,8 @@ void BM_TweenSceneStep(benchmark::State& state) {
     engine::GameObject* o = scene.CreateGameObject("plate");
     if (i < moving) {
       // Long enough never to finish while measured; the jump exercises the heaviest value path.
-      engine::Tweens::Jump(&o->transform(), glm::vec3(i, 0, 1), 1.0f, 1e9).SetEase(engine::Ease::OutCubic);
+      engine::Tweens::Jump(&o->transform(), glm::vec3(i, 0, 1), 1.0f, 1e9)
+          .SetEase(engine::Ease::OutCubic);
     }
   }
   scene.Step(1.0 / 60.0);  // first step: starts every tween
@@ -30,7 +31,10 @@ void BM_TweenSceneStep(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * moving);
 }
-BENCHMARK(BM_TweenSceneStep)->Args({10000, 10000})->Args({10000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenSceneStep)
+    ->Args({10000, 10000})
+    ->Args({10000, 100})
+    ->Unit(benchmark::kMicrosecond);
 
 // The manager's phase alone, for 10,000 running local moves.
 void BM_TweenPhase(benchmark::State& state) {

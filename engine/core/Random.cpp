@@ -45,19 +45,23 @@ std::uint32_t SeededRandom::NextU32() {
 
 int SeededRandom::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  std::uint64_t span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
   // Rejection keeps every value equally likely.
   std::uint64_t limit = (0x100000000ull / span) * span;
   std::uint64_t draw;
   do {
     draw = NextU32();
   } while (draw >= limit);
-  return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(draw % span));
+  return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                          static_cast<std::int64_t>(draw % span));
 }
 
 float SeededRandom::Value() { return static_cast<float>(NextU32() >> 8) / 16777216.0f; }
 
-int Random::Range(int minInclusive, int maxExclusive) { return Global().Range(minInclusive, maxExclusive); }
+int Random::Range(int minInclusive, int maxExclusive) {
+  return Global().Range(minInclusive, maxExclusive);
+}
 float Random::Value() { return Global().Value(); }
 void Random::InitState(std::uint64_t seed) { Global() = SeededRandom(seed); }
 

@@ -92,7 +92,8 @@ void Scene::ActivationChanged(GameObject* object, bool wasActive) {
     if (o != object && !o->activeSelf_) continue;  // keeps its own hidden state
     affected.push_back(o);
     auto& children = o->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back((*it)->gameObject());
   }
   std::vector<Ref<Component>> components;
   for (GameObject* o : affected) {
@@ -216,7 +217,8 @@ void Scene::DestroyNow(GameObject* root) {
     subtree.push_back(o);
     o->destroyRequested_ = true;
     auto& children = o->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back((*it)->gameObject());
   }
   for (GameObject* o : subtree) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -228,14 +230,16 @@ void Scene::DestroyNow(GameObject* root) {
     }
   }
   for (GameObject* o : subtree) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      DestroyComponentNow(o->components_[i].get());
   }
   for (GameObject* o : subtree) o->MarkDead();
   root->transform().DetachFromParent();
 }
 
 void Scene::ProcessDestroyed() {
-  if (destroyQueue_.empty() && componentDestroyQueue_.empty() && !tearingDown_) return;  // flat per frame
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty() && !tearingDown_)
+    return;  // flat per frame
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();

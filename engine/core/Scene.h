@@ -2,7 +2,8 @@
 // The scene: every GameObject, the frame loop and the clock.
 //
 // One scene is current at a time (the last one constructed and not yet destroyed); the engine's
-// static entry points (Time, Input, Physics, tweens) act on it. A frame, Step(), runs in this order:
+// static entry points (Time, Input, Physics, tweens) act on it. A frame, Step(), runs in this
+// order:
 //   1. the clock advances (game time scaled by timeScale, real time unscaled);
 //   2. Start on components created since the last frame;
 //   3. the Input phase: the touches and keys queued for this frame become current;
@@ -40,7 +41,7 @@ struct Clock {
   double unscaledDeltaTime = 0.0;  // real time of the current frame
   double timeScale = 1.0;
   std::int64_t frameCount = 0;
-  int targetFrameRate = -1;        // -1: the platform's default
+  int targetFrameRate = -1;  // -1: the platform's default
 };
 
 // An object template: builds a hierarchy under `parent` and returns its root. Creation hooks run

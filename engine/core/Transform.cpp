@@ -75,9 +75,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localPosition_ = parent_->InverseTransformPoint(worldPos);
       localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
       glm::vec3 ps = parent_->lossyScale();
-      localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f,
-                              ps.y != 0 ? worldScale.y / ps.y : 0.0f,
-                              ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+      localScale_ =
+          glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                    ps.z != 0 ? worldScale.z / ps.z : 0.0f);
     } else {
       localPosition_ = worldPos;
       localRotation_ = worldRot;
@@ -87,7 +87,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   gameObject_->scene().ActivationChanged(gameObject_, wasActive);
 }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = EulerToQuat(degrees);
+}
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 
 glm::mat4 Transform::localMatrix() const {

@@ -1,8 +1,8 @@
 #pragma once
-// Named physics layers. A GameObject's layer is an index 0..31 (GameObject::layer); content refers to
-// layers by name ("PlateLayer", "TrayLayer"). Names the engine reserves keep their fixed slots; any
-// other name takes the next free slot from 8 up the first time it is asked for and keeps it for the
-// rest of the process, so every scene of a run agrees on the mapping.
+// Named physics layers. A GameObject's layer is an index 0..31 (GameObject::layer); content refers
+// to layers by name ("PlateLayer", "TrayLayer"). Names the engine reserves keep their fixed slots;
+// any other name takes the next free slot from 8 up the first time it is asked for and keeps it for
+// the rest of the process, so every scene of a run agrees on the mapping.
 
 #include <string>
 #include <string_view>

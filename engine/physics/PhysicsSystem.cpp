@@ -70,8 +70,8 @@ bool Overlaps(const glm::vec3& aCenter, const glm::vec3& aHalf, const OrientedBo
     const float len2 = glm::dot(axis, axis);
     if (len2 < 1e-12f) return false;
     axis /= std::sqrt(len2);
-    const float ra = std::fabs(axis.x) * aHalf.x + std::fabs(axis.y) * aHalf.y +
-                     std::fabs(axis.z) * aHalf.z;
+    const float ra =
+        std::fabs(axis.x) * aHalf.x + std::fabs(axis.y) * aHalf.y + std::fabs(axis.z) * aHalf.z;
     const float rb = std::fabs(glm::dot(axis, e[0])) + std::fabs(glm::dot(axis, e[1])) +
                      std::fabs(glm::dot(axis, e[2]));
     // A little slack so boxes that merely touch are not split apart by rounding.
@@ -116,8 +116,9 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,
       hits.push_back(*hit);
     }
   });
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return hits;
 }
 

@@ -30,17 +30,18 @@ class PhysicsSystem : public SceneSystem {
   // order in which the colliders joined the scene. A ray whose origin lies inside a box (or on its
   // surface) does not hit that box. `direction` need not be unit length; a zero direction, a
   // negative or NaN distance hit nothing.
-  std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                     float maxDistance = kInfinity,
-                                     std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers) const;
+  std::vector<RaycastHit> RaycastAll(
+      const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+      std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers) const;
   // The nearest hit of RaycastAll, or nothing. Allocates nothing.
-  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                    float maxDistance = kInfinity,
-                                    std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers) const;
+  std::optional<RaycastHit> Raycast(
+      const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+      std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers) const;
   // Colliders whose box shares any point with the axis-aligned box `center` ± `halfExtents`
   // (touching counts), in the order they joined the scene. Negative half-extents are taken as 0.
-  std::vector<BoxCollider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                       std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers) const;
+  std::vector<BoxCollider*> OverlapBox(
+      const glm::vec3& center, const glm::vec3& halfExtents,
+      std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers) const;
 
   // Colliders registered with this scene (queryable or not), in joining order.
   const std::vector<BoxCollider*>& colliders() const { return colliders_; }

@@ -27,8 +27,7 @@ glm::vec2 Camera::HalfExtentPerDepth() const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec3 local =
-      glm::inverse(transform()->rotation()) * (world - transform()->position());
+  const glm::vec3 local = glm::inverse(transform()->rotation()) * (world - transform()->position());
   glm::vec2 ndc = glm::vec2(local) / HalfExtentPerDepth();
   if (!orthographic) ndc /= local.z;
   const glm::vec2 pixels(static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight()));
@@ -48,9 +47,9 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
   Ray ray;
   ray.origin = ScreenToWorldPoint({screen, nearClipPlane});
-  ray.direction = orthographic ? transform()->rotation() * kWorldForward
-                               : glm::normalize(ScreenToWorldPoint({screen, 1.0f}) -
-                                                transform()->position());
+  ray.direction =
+      orthographic ? transform()->rotation() * kWorldForward
+                   : glm::normalize(ScreenToWorldPoint({screen, 1.0f}) - transform()->position());
   return ray;
 }
 

@@ -42,7 +42,9 @@ class Camera : public Component {
   // The ray through a screen point, starting on the near clip plane, with unit direction (the
   // forward axis for an orthographic camera). A z given with the point is ignored.
   Ray ScreenPointToRay(const glm::vec2& screen) const;
-  Ray ScreenPointToRay(const glm::vec3& screen) const { return ScreenPointToRay(glm::vec2(screen)); }
+  Ray ScreenPointToRay(const glm::vec3& screen) const {
+    return ScreenPointToRay(glm::vec2(screen));
+  }
 
  protected:
   void OnEnable() override;

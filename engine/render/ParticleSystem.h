@@ -5,8 +5,8 @@
 // Playing: a burst of `burstCount` particles at Play, then `rateOverTime` particles per second of
 // game time for `duration` seconds (for ever when `loop`). Particles live `startLifetime` seconds.
 // The effect counts as playing until Stop, or (when not looping) until emission has ended and its
-// last particle has died. With playOnAwake it plays each time its object is shown, as effects are shown by
-// activating their object; hiding the object stops it and clears its particles.
+// last particle has died. With playOnAwake it plays each time its object is shown, as effects are
+// shown by activating their object; hiding the object stops it and clears its particles.
 
 #include <cstdint>
 #include <vector>

@@ -48,10 +48,9 @@ Renderer::MaterialPtr& Renderer::Instantiate(std::size_t slot) {
 void Renderer::ForgetReplacedInstances() {
   ownInstances_.erase(std::remove_if(ownInstances_.begin(), ownInstances_.end(),
                                      [&](Material* m) {
-                                       return std::none_of(slots_.begin(), slots_.end(),
-                                                           [&](const MaterialPtr& s) {
-                                                             return s.get() == m;
-                                                           });
+                                       return std::none_of(
+                                           slots_.begin(), slots_.end(),
+                                           [&](const MaterialPtr& s) { return s.get() == m; });
                                      }),
                       ownInstances_.end());
 }

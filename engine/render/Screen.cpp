@@ -48,8 +48,6 @@ void Screen::SetSafeArea(const Rect& area) {
   s.safeArea = {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Screen::Reset() {
-  State() = ScreenState{};
-}
+void Screen::Reset() { State() = ScreenState{}; }
 
 }  // namespace engine

@@ -27,12 +27,12 @@ namespace engine {
 class Scheduler;
 
 enum class WaitKind {
-  None,          // runnable (just started)
-  Seconds,       // game time (scaled)
-  RealSeconds,   // real time (unscaled)
-  EndOfFrame,    // the end of the current frame
-  NextFrame,     // the next frame's sequence step
-  Condition,     // a predicate, checked once per frame
+  None,         // runnable (just started)
+  Seconds,      // game time (scaled)
+  RealSeconds,  // real time (unscaled)
+  EndOfFrame,   // the end of the current frame
+  NextFrame,    // the next frame's sequence step
+  Condition,    // a predicate, checked once per frame
 };
 
 struct WaitState {

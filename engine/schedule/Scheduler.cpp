@@ -97,9 +97,8 @@ bool Scheduler::IsRunning(std::uint64_t id) const {
 }
 
 std::size_t Scheduler::RunningCount() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) {
-    return e->handle && !e->stopRequested;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [](auto& e) { return e->handle && !e->stopRequested; }));
 }
 
 std::size_t Scheduler::RunningCount(const Component* owner) const {
@@ -114,11 +113,16 @@ bool Scheduler::Due(const Entry& entry) const {
   if (clock.frameCount <= wait.suspendFrame) return false;
   switch (wait.kind) {
     case WaitKind::None:
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return clock.time + kTimeEpsilon >= wait.until;
-    case WaitKind::RealSeconds: return clock.unscaledTime + kTimeEpsilon >= wait.until;
-    case WaitKind::Condition: return !wait.condition || wait.condition();
-    case WaitKind::EndOfFrame: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Seconds:
+      return clock.time + kTimeEpsilon >= wait.until;
+    case WaitKind::RealSeconds:
+      return clock.unscaledTime + kTimeEpsilon >= wait.until;
+    case WaitKind::Condition:
+      return !wait.condition || wait.condition();
+    case WaitKind::EndOfFrame:
+      return false;
   }
   return false;
 }
@@ -126,30 +130,30 @@ bool Scheduler::Due(const Entry& entry) const {
 void Scheduler::Tick(FramePhase phase) {
   if (phase != FramePhase::Sequences && phase != FramePhase::EndOfFrame) return;
   {
-  WalkGuard guard(walking_);
-  if (phase == FramePhase::Sequences) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      Entry& entry = *entries_[i];
-      if (!entry.handle || entry.running) continue;
-      if (Due(entry)) Resume(entry);
-    }
-  } else {
-    // Only the sequences waiting when the phase begins; one that waits for the end of the frame
-    // again from here is resumed at the end of the next frame.
-    std::vector<std::uint64_t> due;
-    for (auto& entry : entries_) {
-      if (entry->handle && !entry->running &&
-          entry->handle.promise().wait.kind == WaitKind::EndOfFrame) {
-        due.push_back(entry->id);
-      }
-    }
-    for (std::uint64_t id : due) {
+    WalkGuard guard(walking_);
+    if (phase == FramePhase::Sequences) {
       for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = *entries_[i];
-        if (entry.id == id && entry.handle && !entry.running) Resume(entry);
+        if (!entry.handle || entry.running) continue;
+        if (Due(entry)) Resume(entry);
+      }
+    } else {
+      // Only the sequences waiting when the phase begins; one that waits for the end of the frame
+      // again from here is resumed at the end of the next frame.
+      std::vector<std::uint64_t> due;
+      for (auto& entry : entries_) {
+        if (entry->handle && !entry->running &&
+            entry->handle.promise().wait.kind == WaitKind::EndOfFrame) {
+          due.push_back(entry->id);
+        }
+      }
+      for (std::uint64_t id : due) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+          Entry& entry = *entries_[i];
+          if (entry.id == id && entry.handle && !entry.running) Resume(entry);
+        }
       }
     }
-  }
   }
   if (walking_ == 0) Compact();
 }

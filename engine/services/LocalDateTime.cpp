@@ -29,7 +29,9 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& out) {
   out = 0;
@@ -42,7 +44,9 @@ bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& o
 
 }  // namespace
 
-bool LocalDateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool LocalDateTime::IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int LocalDateTime::DaysInMonth(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -51,15 +55,18 @@ int LocalDateTime::DaysInMonth(int year, int month) {
 }
 
 bool LocalDateTime::IsValid() const {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-         hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
+         minute <= 59 && second >= 0 && second <= 59;
 }
 
-LocalDateTime LocalDateTime::PlusHours(std::int64_t hours) const { return PlusSeconds(hours * 3600); }
+LocalDateTime LocalDateTime::PlusHours(std::int64_t hours) const {
+  return PlusSeconds(hours * 3600);
+}
 
 LocalDateTime LocalDateTime::PlusSeconds(std::int64_t seconds) const {
-  const std::int64_t total =
-      DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second + seconds;
+  const std::int64_t total = DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 +
+                             minute * 60 + second + seconds;
   const std::int64_t days = FloorDiv(total, kSecondsPerDay);
   const std::int64_t inDay = total - days * kSecondsPerDay;
   LocalDateTime result;
@@ -72,7 +79,8 @@ LocalDateTime LocalDateTime::PlusSeconds(std::int64_t seconds) const {
 
 std::string LocalDateTime::ToIsoString() const {
   char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
+                second);
   return text;
 }
 
@@ -82,8 +90,9 @@ std::optional<LocalDateTime> LocalDateTime::ParseIso(std::string_view text) {
     return std::nullopt;
   }
   LocalDateTime t;
-  if (!ReadDigits(text, 0, 4, t.year) || !ReadDigits(text, 5, 2, t.month) || !ReadDigits(text, 8, 2, t.day) ||
-      !ReadDigits(text, 11, 2, t.hour) || !ReadDigits(text, 14, 2, t.minute) || !ReadDigits(text, 17, 2, t.second)) {
+  if (!ReadDigits(text, 0, 4, t.year) || !ReadDigits(text, 5, 2, t.month) ||
+      !ReadDigits(text, 8, 2, t.day) || !ReadDigits(text, 11, 2, t.hour) ||
+      !ReadDigits(text, 14, 2, t.minute) || !ReadDigits(text, 17, 2, t.second)) {
     return std::nullopt;
   }
   if (!t.IsValid()) return std::nullopt;

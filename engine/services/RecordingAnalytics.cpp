@@ -6,7 +6,8 @@ void RecordingAnalytics::ReportLevelStart(const std::string& levelName) {
   reports_.push_back({AnalyticsReport::Kind::LevelStart, levelName, false, 0});
 }
 
-void RecordingAnalytics::ReportLevelFinished(bool completed, int score, const std::string& levelName) {
+void RecordingAnalytics::ReportLevelFinished(bool completed, int score,
+                                             const std::string& levelName) {
   reports_.push_back({AnalyticsReport::Kind::LevelFinished, levelName, completed, score});
 }
 

@@ -78,7 +78,8 @@ std::vector<T> LoadList(const char* key, FromJson fromJson) {
       }
     }
   } catch (const std::exception& e) {
-    Log::Warning(std::string("Notifications: stored \"") + key + "\" is unreadable, treated as empty: " + e.what());
+    Log::Warning(std::string("Notifications: stored \"") + key +
+                 "\" is unreadable, treated as empty: " + e.what());
     items.clear();
   }
   return items;
@@ -97,7 +98,8 @@ void SaveList(const char* key, const std::vector<T>& items) {
 void RecordingLocalNotifications::RegisterChannel(const NotificationChannel& channel) {
   calls_.push_back(NotificationCall::RegisterChannel);
   auto channels = Channels();
-  auto it = std::find_if(channels.begin(), channels.end(), [&](auto& c) { return c.id == channel.id; });
+  auto it =
+      std::find_if(channels.begin(), channels.end(), [&](auto& c) { return c.id == channel.id; });
   if (it != channels.end()) {
     *it = channel;
   } else {
@@ -114,9 +116,10 @@ int RecordingLocalNotifications::Schedule(const ScheduledNotification& notificat
     return 0;
   }
   auto channels = Channels();
-  if (std::none_of(channels.begin(), channels.end(), [&](auto& c) { return c.id == notification.channelId; })) {
-    Log::Warning("Notifications: \"" + notification.title + "\" scheduled on unregistered channel \"" +
-                 notification.channelId + "\"");
+  if (std::none_of(channels.begin(), channels.end(),
+                   [&](auto& c) { return c.id == notification.channelId; })) {
+    Log::Warning("Notifications: \"" + notification.title +
+                 "\" scheduled on unregistered channel \"" + notification.channelId + "\"");
   }
   auto scheduled = Scheduled();
   int id = 1;

@@ -10,7 +10,8 @@
 //   "LocalNotifications.Scheduled": [{"id","title","text","smallIcon","largeIcon","channelId",
 //                                     "fireTime":"YYYY-MM-DDTHH:MM:SS"}, ...]
 // A stored list that cannot be read is logged as a warning and treated as empty (and replaced by
-// the next change): the schedule is rebuilt whole at every focus change, so nothing lasting is lost.
+// the next change): the schedule is rebuilt whole at every focus change, so nothing lasting is
+// lost.
 
 #include <string>
 #include <vector>

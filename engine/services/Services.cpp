@@ -27,7 +27,9 @@ RecordingServices& Services::Recording() {
 AnalyticsService& Services::Analytics() {
   return Current().analytics ? *Current().analytics : Recording().analytics;
 }
-HapticsService& Services::Haptics() { return Current().haptics ? *Current().haptics : Recording().haptics; }
+HapticsService& Services::Haptics() {
+  return Current().haptics ? *Current().haptics : Recording().haptics;
+}
 LocalNotificationService& Services::Notifications() {
   return Current().notifications ? *Current().notifications : Recording().notifications;
 }
@@ -41,7 +43,9 @@ LocalClock& Services::Clock() { return Current().clock ? *Current().clock : Reco
 
 void Services::InstallAnalytics(AnalyticsService* service) { Current().analytics = service; }
 void Services::InstallHaptics(HapticsService* service) { Current().haptics = service; }
-void Services::InstallNotifications(LocalNotificationService* service) { Current().notifications = service; }
+void Services::InstallNotifications(LocalNotificationService* service) {
+  Current().notifications = service;
+}
 void Services::InstallPermissions(PermissionService* service) { Current().permissions = service; }
 void Services::InstallApplication(ApplicationService* service) { Current().application = service; }
 void Services::InstallClock(LocalClock* clock) { Current().clock = clock; }

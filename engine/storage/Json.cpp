@@ -6,7 +6,8 @@
 namespace engine {
 namespace {
 
-std::string JoinMessage(const std::string& file, const std::string& path, const std::string& problem) {
+std::string JoinMessage(const std::string& file, const std::string& path,
+                        const std::string& problem) {
   std::string text;
   if (!file.empty()) text += file + ": ";
   if (!path.empty()) text += path + ": ";
@@ -25,15 +26,23 @@ namespace json_detail {
 
 std::string Describe(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number with a fraction";
-    default: return "a value of no JSON type";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number with a fraction";
+    default:
+      return "a value of no JSON type";
   }
 }
 
@@ -55,8 +64,8 @@ std::int64_t ReadInteger(const Json& value, std::int64_t min, std::int64_t max) 
   if (value.is_number_unsigned()) {
     auto number = value.get<std::uint64_t>();
     if (number > static_cast<std::uint64_t>(max)) {
-      throw Problem{"integer " + value.dump() + " is out of range (" + std::to_string(min) + " to " +
-                    std::to_string(max) + ")"};
+      throw Problem{"integer " + value.dump() + " is out of range (" + std::to_string(min) +
+                    " to " + std::to_string(max) + ")"};
     }
     return static_cast<std::int64_t>(number);
   }
@@ -83,7 +92,9 @@ Json ParseJsonText(std::string_view text, const JsonReadOptions& options) {
     // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 5: ...".
     std::string what = error.what();
     auto start = what.find("] ");
-    throw JsonReadError(options.file, "", "not valid JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
+    throw JsonReadError(
+        options.file, "",
+        "not valid JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
   }
 }
 

@@ -10,7 +10,8 @@
 //     ColorType color = ColorType::NoColor;
 //     std::int32_t stackSize = 0;
 //     static constexpr auto kFields = std::make_tuple(
-//         engine::Field("color", &PlateInfo::color), engine::Field("stackSize", &PlateInfo::stackSize));
+//         engine::Field("color", &PlateInfo::color), engine::Field("stackSize",
+//         &PlateInfo::stackSize));
 //   };
 //
 // Field types: bool, int32, int64 (full range), float, double, std::string, enumerations (their
@@ -56,7 +57,9 @@ constexpr FieldInfo<Owner, T> Field(const char* name, T Owner::*member) {
 
 // A record is a type that lists its fields in a static kFields tuple.
 template <class T>
-concept JsonRecord = requires { std::tuple_size<std::decay_t<decltype(T::kFields)>>::value; };
+concept JsonRecord = requires {
+  std::tuple_size<std::decay_t<decltype(T::kFields)>>::value;
+};
 
 // Optional bounds for an enumeration read from JSON: specialise with `static constexpr` members
 // `min`, `max` (inclusive, as integers) and `name` so that an integer naming no member is an error
@@ -130,11 +133,13 @@ struct ReadContext {
 // it is, so that the top can report where the problem was found.
 class PathScope {
  public:
-  PathScope(ReadContext& context, std::string_view key) : context_(context), size_(context.path.size()) {
+  PathScope(ReadContext& context, std::string_view key)
+      : context_(context), size_(context.path.size()) {
     if (!context_.path.empty()) context_.path += '.';
     context_.path += key;
   }
-  PathScope(ReadContext& context, std::size_t index) : context_(context), size_(context.path.size()) {
+  PathScope(ReadContext& context, std::size_t index)
+      : context_(context), size_(context.path.size()) {
     context_.path += '[';
     context_.path += std::to_string(index);
     context_.path += ']';
@@ -182,7 +187,8 @@ template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>>> {
   static Json Write(T value) { return static_cast<std::int64_t>(value); }
   static void Read(const Json& json, T& out, json_detail::ReadContext&) {
-    out = static_cast<T>(json_detail::ReadInteger(json, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    out = static_cast<T>(json_detail::ReadInteger(json, std::numeric_limits<T>::min(),
+                                                  std::numeric_limits<T>::max()));
   }
 };
 
@@ -202,7 +208,9 @@ struct JsonCodec<float> {
 template <>
 struct JsonCodec<double> {
   static Json Write(double value) { return value; }
-  static void Read(const Json& json, double& out, json_detail::ReadContext&) { out = json_detail::ReadNumber(json); }
+  static void Read(const Json& json, double& out, json_detail::ReadContext&) {
+    out = json_detail::ReadNumber(json);
+  }
 };
 
 template <>
@@ -224,8 +232,9 @@ struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if constexpr (BoundedEnum<E>) {
       using Range = JsonEnumRange<E>;
       if (number < Range::min || number > Range::max) {
-        throw json_detail::Problem{std::to_string(number) + " is not a " + Range::name + " value (" +
-                                   std::to_string(Range::min) + " to " + std::to_string(Range::max) + ")"};
+        throw json_detail::Problem{std::to_string(number) + " is not a " + Range::name +
+                                   " value (" + std::to_string(Range::min) + " to " +
+                                   std::to_string(Range::max) + ")"};
       }
     }
     out = static_cast<E>(number);
@@ -259,7 +268,9 @@ inline constexpr const char* kColorKeys[] = {"r", "g", "b", "a"};
 
 template <>
 struct JsonCodec<glm::vec3> {
-  static Json Write(const glm::vec3& value) { return json_detail::WriteComponents(value, json_detail::kVec3Keys); }
+  static Json Write(const glm::vec3& value) {
+    return json_detail::WriteComponents(value, json_detail::kVec3Keys);
+  }
   static void Read(const Json& json, glm::vec3& out, json_detail::ReadContext& context) {
     json_detail::ReadComponents(json, out, json_detail::kVec3Keys, context);
   }
@@ -268,7 +279,9 @@ struct JsonCodec<glm::vec3> {
 // glm::vec4 is engine::Color throughout the engine, so it is written as a colour.
 template <>
 struct JsonCodec<glm::vec4> {
-  static Json Write(const glm::vec4& value) { return json_detail::WriteComponents(value, json_detail::kColorKeys); }
+  static Json Write(const glm::vec4& value) {
+    return json_detail::WriteComponents(value, json_detail::kColorKeys);
+  }
   static void Read(const Json& json, glm::vec4& out, json_detail::ReadContext& context) {
     json_detail::ReadComponents(json, out, json_detail::kColorKeys, context);
   }
@@ -296,21 +309,26 @@ template <JsonRecord R>
 struct JsonCodec<R> {
   static Json Write(const R& record) {
     Json json = Json::object();
-    std::apply([&](const auto&... field) { ((json[field.name] = ToJson(record.*(field.member))), ...); }, R::kFields);
+    std::apply(
+        [&](const auto&... field) { ((json[field.name] = ToJson(record.*(field.member))), ...); },
+        R::kFields);
     return json;
   }
   static void Read(const Json& json, R& out, json_detail::ReadContext& context) {
     if (!json.is_object()) json_detail::Expected("an object", json);
-    std::apply([&](const auto&... field) { (ReadField(json, out, field, context), ...); }, R::kFields);
+    std::apply([&](const auto&... field) { (ReadField(json, out, field, context), ...); },
+               R::kFields);
   }
 
  private:
   template <class F>
-  static void ReadField(const Json& json, R& out, const F& field, json_detail::ReadContext& context) {
+  static void ReadField(const Json& json, R& out, const F& field,
+                        json_detail::ReadContext& context) {
     json_detail::PathScope scope(context, field.name);
     auto it = json.find(field.name);
     if (it == json.end()) {
-      if (context.options.missingKeys == MissingKeys::Error) throw json_detail::Problem{"missing key"};
+      if (context.options.missingKeys == MissingKeys::Error)
+        throw json_detail::Problem{"missing key"};
       return;
     }
     json_detail::Read(*it, out.*(field.member), context);

@@ -16,8 +16,12 @@ std::optional<std::int64_t> MemoryKeyValueStore::FindInt(const std::string& key)
   return std::nullopt;
 }
 
-void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
-void MemoryKeyValueStore::SetInt(const std::string& key, std::int64_t value) { values_[key] = value; }
+void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+}
+void MemoryKeyValueStore::SetInt(const std::string& key, std::int64_t value) {
+  values_[key] = value;
+}
 void MemoryKeyValueStore::DeleteKey(const std::string& key) { values_.erase(key); }
 bool MemoryKeyValueStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 

@@ -10,7 +10,8 @@ SequenceHandle& SequenceHandle::Insert(double time, const TweenHandle& tween) {
 }
 
 SequenceHandle& SequenceHandle::InsertCallback(double time, std::function<void()> callback) {
-  if (auto manager = manager_.lock()) manager->InsertCallback(id_, time, std::move(callback), false);
+  if (auto manager = manager_.lock())
+    manager->InsertCallback(id_, time, std::move(callback), false);
   return *this;
 }
 

@@ -155,15 +155,30 @@ SequenceHandle TweenManager::Sequence() {
 void TweenManager::CaptureStart(Tween& t) {
   t.state = TweenState::Running;
   switch (t.kind) {
-    case TweenKind::LocalMove: t.fromVector = t.transform->localPosition(); break;
+    case TweenKind::LocalMove:
+      t.fromVector = t.transform->localPosition();
+      break;
     case TweenKind::Move:
-    case TweenKind::Jump: t.fromVector = t.transform->position(); break;
-    case TweenKind::MoveX: t.fromVector.x = t.transform->position().x; break;
-    case TweenKind::Scale: t.fromVector = t.transform->localScale(); break;
-    case TweenKind::LocalRotate: t.fromRotation = t.transform->localRotation(); break;
-    case TweenKind::Rotate: t.fromRotation = t.transform->rotation(); break;
-    case TweenKind::Fade: t.fromVector.x = t.sprite->alpha(); break;
-    case TweenKind::Sequence: break;
+    case TweenKind::Jump:
+      t.fromVector = t.transform->position();
+      break;
+    case TweenKind::MoveX:
+      t.fromVector.x = t.transform->position().x;
+      break;
+    case TweenKind::Scale:
+      t.fromVector = t.transform->localScale();
+      break;
+    case TweenKind::LocalRotate:
+      t.fromRotation = t.transform->localRotation();
+      break;
+    case TweenKind::Rotate:
+      t.fromRotation = t.transform->rotation();
+      break;
+    case TweenKind::Fade:
+      t.fromVector.x = t.sprite->alpha();
+      break;
+    case TweenKind::Sequence:
+      break;
   }
 }
 
@@ -172,29 +187,39 @@ void TweenManager::Apply(Tween& t, float s) {
   const bool end = s == 1.0f;
   const glm::vec3 along = end ? t.toVector : glm::mix(t.fromVector, t.toVector, s);
   switch (t.kind) {
-    case TweenKind::LocalMove: t.transform->SetLocalPosition(along); break;
-    case TweenKind::Move: t.transform->SetPosition(along); break;
+    case TweenKind::LocalMove:
+      t.transform->SetLocalPosition(along);
+      break;
+    case TweenKind::Move:
+      t.transform->SetPosition(along);
+      break;
     case TweenKind::MoveX: {
       glm::vec3 p = t.transform->position();
       p.x = along.x;
       t.transform->SetPosition(p);
       break;
     }
-    case TweenKind::Scale: t.transform->SetLocalScale(along); break;
+    case TweenKind::Scale:
+      t.transform->SetLocalScale(along);
+      break;
     case TweenKind::LocalRotate:
-      t.transform->SetLocalRotation(end ? t.toRotation : ShortestSlerp(t.fromRotation, t.toRotation, s));
+      t.transform->SetLocalRotation(end ? t.toRotation
+                                        : ShortestSlerp(t.fromRotation, t.toRotation, s));
       break;
     case TweenKind::Rotate:
       t.transform->SetRotation(end ? t.toRotation : ShortestSlerp(t.fromRotation, t.toRotation, s));
       break;
-    case TweenKind::Fade: t.sprite->SetAlpha(along.x); break;
+    case TweenKind::Fade:
+      t.sprite->SetAlpha(along.x);
+      break;
     case TweenKind::Jump: {
       glm::vec3 p = along;
       if (!end) p.y += 4.0f * t.jumpPower * s * (1.0f - s);
       t.transform->SetPosition(p);
       break;
     }
-    case TweenKind::Sequence: break;
+    case TweenKind::Sequence:
+      break;
   }
 }
 
@@ -383,7 +408,8 @@ void TweenManager::Walk(const Match& match, const std::function<void(std::uint32
     for (std::size_t k = 0; k < slots_[slot].steps.size(); ++k) {
       const std::uint64_t child = slots_[slot].steps[k].child;
       const Tween* c = child ? Find(child) : nullptr;
-      if (c && c->IsLive() && match(*c)) action(static_cast<std::uint32_t>((child & 0xffffffffu) - 1));
+      if (c && c->IsLive() && match(*c))
+        action(static_cast<std::uint32_t>((child & 0xffffffffu) - 1));
     }
   }
 }
@@ -483,7 +509,8 @@ void TweenManager::CompleteById(std::uint64_t id, bool withCallbacks) {
 }
 
 void TweenManager::KillById(std::uint64_t id) {
-  if (Tween* t = Find(id); t && t->IsLive()) Kill(static_cast<std::uint32_t>((id & 0xffffffffu) - 1));
+  if (Tween* t = Find(id); t && t->IsLive())
+    Kill(static_cast<std::uint32_t>((id & 0xffffffffu) - 1));
 }
 
 // ---- sequences -------------------------------------------------------------------------------
@@ -538,7 +565,8 @@ void TweenManager::SetSequenceTarget(std::uint64_t sequence, Transform* transfor
   s->transform = transform;
   s->sprite = sprite;
   s->targetObject = transform ? static_cast<const GameObject*>(transform->gameObject())
-                              : sprite ? sprite->gameObject() : nullptr;
+                    : sprite  ? sprite->gameObject()
+                              : nullptr;
 }
 
 }  // namespace engine

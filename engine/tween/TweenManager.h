@@ -28,8 +28,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/tween/SequenceHandle.h"
-#include "engine/tween/TweenState.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenState.h"
 
 namespace engine {
 
@@ -130,10 +130,10 @@ class TweenManager : public SceneSystem, public std::enable_shared_from_this<Twe
   void SetSequenceTarget(std::uint64_t sequence, Transform* transform, SpriteRenderer* sprite);
 
   Scene& scene_;
-  std::deque<Tween> slots_;                // stable addresses while callbacks add slots
+  std::deque<Tween> slots_;  // stable addresses while callbacks add slots
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<std::uint32_t> running_;     // top-level live slots, in creation order
-  std::vector<std::uint32_t> finished_;    // done slots, released after the walk
+  std::vector<std::uint32_t> running_;   // top-level live slots, in creation order
+  std::vector<std::uint32_t> finished_;  // done slots, released after the walk
   std::size_t liveCount_ = 0;
   bool walking_ = false;
 };

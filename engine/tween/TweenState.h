@@ -16,15 +16,15 @@
 namespace engine {
 
 enum class TweenKind {
-  LocalMove,      // transform local position to `toVector`
-  Move,           // world position to `toVector`
-  MoveX,          // world x to `toVector.x`; y and z are left to whoever else moves them
-  Scale,          // local scale to `toVector`
-  LocalRotate,    // local rotation to `toRotation`, the shortest way
-  Rotate,         // world rotation to `toRotation`, the shortest way
-  Fade,           // sprite colour alpha to `toVector.x`
-  Jump,           // world position to `toVector` along one arc of height `jumpPower`
-  Sequence,       // timed steps, see `steps`
+  LocalMove,    // transform local position to `toVector`
+  Move,         // world position to `toVector`
+  MoveX,        // world x to `toVector.x`; y and z are left to whoever else moves them
+  Scale,        // local scale to `toVector`
+  LocalRotate,  // local rotation to `toRotation`, the shortest way
+  Rotate,       // world rotation to `toRotation`, the shortest way
+  Fade,         // sprite colour alpha to `toVector.x`
+  Jump,         // world position to `toVector` along one arc of height `jumpPower`
+  Sequence,     // timed steps, see `steps`
 };
 
 enum class TweenState {
@@ -47,14 +47,14 @@ struct Tween {
   TweenKind kind = TweenKind::LocalMove;
   TweenState state = TweenState::Free;
   std::uint32_t generation = 0;
-  std::uint32_t parent = 0;          // slot index + 1 of the sequence this tween is nested in
-  std::int64_t createdFrame = 0;     // frames begun before creation; the first step is the next one
+  std::uint32_t parent = 0;       // slot index + 1 of the sequence this tween is nested in
+  std::int64_t createdFrame = 0;  // frames begun before creation; the first step is the next one
   bool unscaled = false;
   Ease ease = Ease::OutQuad;
   double delay = 0.0;
   double duration = 0.0;
   double speed = 1.0;
-  double elapsed = 0.0;              // own time since creation, delay included
+  double elapsed = 0.0;  // own time since creation, delay included
 
   // The animated object. Exactly one of these is set, except on an untargeted sequence. A target
   // that reads empty while the tween lives means it was destroyed: the tween is dropped silently.
@@ -72,7 +72,7 @@ struct Tween {
 
   // Sequences only.
   std::vector<Step> steps;
-  double sequenceEnd = 0.0;          // the latest step end or interval end inserted so far
+  double sequenceEnd = 0.0;  // the latest step end or interval end inserted so far
 
   bool IsLive() const { return state == TweenState::Waiting || state == TweenState::Running; }
   bool HasTarget() const { return !transform.IsUnset() || !sprite.IsUnset(); }

@@ -4,7 +4,8 @@
 //
 //   Tweens::Jump(&plate->transform(), slotPosition, 1.5f, 0.35).SetEase(Ease::Linear)
 //       .OnComplete([=] { ... });
-//   Tweens::Sequence().InsertCallback(0.0, start).InsertCallback(d - 0.02, land).InsertCallback(d, done);
+//   Tweens::Sequence().InsertCallback(0.0, start).InsertCallback(d - 0.02, land).InsertCallback(d,
+//   done);
 
 #include <cstddef>
 #include <glm/glm.hpp>

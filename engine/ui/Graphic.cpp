@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return gameObject()->GetComponent<RectTransform>();
+}
 
 void Graphic::OnEnable() { scene().GetSystem<UISystem>().Add(this); }
 void Graphic::OnDisable() { scene().GetSystem<UISystem>().Remove(this); }

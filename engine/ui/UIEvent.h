@@ -44,7 +44,8 @@ class UIEvent {
     std::shared_ptr<Listener> call;  // shared so a listener survives its own removal mid-call
   };
   bool Contains(int id) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) { return e.id == id; });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const Entry& e) { return e.id == id; });
   }
 
   std::vector<Entry> listeners_;

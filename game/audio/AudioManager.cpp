@@ -29,16 +29,26 @@ void WriteSwitch(const char* key, bool on) {
 
 const char* SoundNamesName(SoundNames name) {
   switch (name) {
-    case SoundNames::BGM: return "BGM";
-    case SoundNames::Button: return "Button";
-    case SoundNames::Win: return "Win";
-    case SoundNames::Lose: return "Lose";
-    case SoundNames::TargetFill: return "TargetFill";
-    case SoundNames::TargetFill2: return "TargetFill2";
-    case SoundNames::PlateTap: return "PlateTap";
-    case SoundNames::PlatePlace: return "PlatePlace";
-    case SoundNames::PlateTrail: return "PlateTrail";
-    case SoundNames::TrayVanish: return "TrayVanish";
+    case SoundNames::BGM:
+      return "BGM";
+    case SoundNames::Button:
+      return "Button";
+    case SoundNames::Win:
+      return "Win";
+    case SoundNames::Lose:
+      return "Lose";
+    case SoundNames::TargetFill:
+      return "TargetFill";
+    case SoundNames::TargetFill2:
+      return "TargetFill2";
+    case SoundNames::PlateTap:
+      return "PlateTap";
+    case SoundNames::PlatePlace:
+      return "PlatePlace";
+    case SoundNames::PlateTrail:
+      return "PlateTrail";
+    case SoundNames::TrayVanish:
+      return "TrayVanish";
   }
   return "Unknown";
 }
@@ -149,10 +159,17 @@ void AudioManager::Stop(SoundNames soundName) {
 
 void AudioManager::PlayHaptic(Haptics haptic) {
   switch (haptic) {
-    case Haptics::None: return;
-    case Haptics::Light: engine::Services::Haptics().Light(); return;
-    case Haptics::Medium: engine::Services::Haptics().Medium(); return;
-    case Haptics::High: engine::Services::Haptics().Heavy(); return;
+    case Haptics::None:
+      return;
+    case Haptics::Light:
+      engine::Services::Haptics().Light();
+      return;
+    case Haptics::Medium:
+      engine::Services::Haptics().Medium();
+      return;
+    case Haptics::High:
+      engine::Services::Haptics().Heavy();
+      return;
   }
   throw std::out_of_range("haptic");
 }

@@ -41,7 +41,8 @@ void Replace(std::vector<engine::Ref<Plate>>& list, Plate* from, Plate* to) {
 }
 
 void Remove(std::vector<engine::Ref<Plate>>& list, Plate* plate) {
-  list.erase(std::remove_if(list.begin(), list.end(), [plate](const engine::Ref<Plate>& p) { return p.get() == plate; }),
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [plate](const engine::Ref<Plate>& p) { return p.get() == plate; }),
              list.end());
 }
 
@@ -170,12 +171,14 @@ void Plate::HitCallback() {
 }
 
 void Plate::PlayTapSound() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::PlateTap, 1.0f);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot(SoundNames::PlateTap, 1.0f);
 }
 
 engine::Transform* Plate::TrayPlace() const {
   if (parentTray && traySlotIdx >= 0 && traySlotIdx < static_cast<int>(parentTray->slots.size())) {
-    if (engine::Transform* place = parentTray->slots[static_cast<std::size_t>(traySlotIdx)].get()) return place;
+    if (engine::Transform* place = parentTray->slots[static_cast<std::size_t>(traySlotIdx)].get())
+      return place;
   }
   if (placeAtTap_) return placeAtTap_.get();
   return transform()->parent();
@@ -185,7 +188,8 @@ void Plate::ReleaseRidingPlates(engine::Transform* place) {
   // A plate already taken over by its own flight (a dock place took it at once) stays where that
   // flight put it.
   for (auto& object : stackPlates) {
-    if (object && object->transform().parent() == transform()) object->transform().SetParent(place, true);
+    if (object && object->transform().parent() == transform())
+      object->transform().SetParent(place, true);
   }
 }
 
@@ -200,7 +204,8 @@ void Plate::LeaveTray() {
   }
   if (LevelManager::instance) LevelManager::instance->RemovePlate(this);
   ReleaseRidingPlates(place);
-  if (tray && tray->plates.empty() && LevelManager::instance) LevelManager::instance->RemoveTray(tray);
+  if (tray && tray->plates.empty() && LevelManager::instance)
+    LevelManager::instance->RemoveTray(tray);
 }
 
 Plate* Plate::DetachSentPlates() {
@@ -237,7 +242,8 @@ Plate* Plate::DetachSentPlates() {
   return standing;
 }
 
-Plate* Plate::HandOver(const std::vector<engine::Ref<SinglePlate>>& unsent, engine::Transform* place) {
+Plate* Plate::HandOver(const std::vector<engine::Ref<SinglePlate>>& unsent,
+                       engine::Transform* place) {
   SinglePlate* lowest = unsent.front().get();
   engine::GameObject* object = lowest->gameObject();
   object->transform().SetParent(place, true);
@@ -322,7 +328,8 @@ void Plate::SetGray() { PaintAll(GrayOf(lightColor), GrayOf(darkColor)); }
 
 void Plate::RevertToOriginalColor() {
   const engine::Material* current = SlotZero(BottomPlate());
-  if (current && current->HasColor("_Color") && ColorsEqual(current->GetColor("_Color"), darkColor)) return;
+  if (current && current->HasColor("_Color") && ColorsEqual(current->GetColor("_Color"), darkColor))
+    return;
   PaintAll(lightColor, darkColor);
 }
 

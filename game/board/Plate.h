@@ -25,12 +25,12 @@ class Tray;
 
 class Plate : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> dissolveParticle;   // shown when a hidden stack is revealed
-  PlateInfo plateInfo;                                // set by the level build before InitProperties
-  engine::Ref<engine::Transform> yOffsetTransform;    // its local position is the step between plates
-  engine::ObjectTemplate stackingPlatePrefab;         // every plate above the bottom one
+  engine::Ref<engine::GameObject> dissolveParticle;  // shown when a hidden stack is revealed
+  PlateInfo plateInfo;                               // set by the level build before InitProperties
+  engine::Ref<engine::Transform> yOffsetTransform;  // its local position is the step between plates
+  engine::ObjectTemplate stackingPlatePrefab;       // every plate above the bottom one
   bool isMystery = false;
-  engine::Ref<engine::BoxCollider> b_collider;        // on "PlateLayer", sized for one plate
+  engine::Ref<engine::BoxCollider> b_collider;  // on "PlateLayer", sized for one plate
   engine::Ref<Tray> parentTray;
   int traySlotIdx = 0;
   std::vector<engine::Ref<engine::GameObject>> stackPlates;  // plates above the bottom one
@@ -39,7 +39,7 @@ class Plate : public engine::Component {
   bool isGray = false;
   std::vector<engine::Ref<SinglePlate>> singlePlates;  // bottom first
   bool isClicked = false;
-  bool isTrayMystery = false;                          // template value only
+  bool isTrayMystery = false;  // template value only
   bool isTwin = false;
   engine::Ref<Plate> twin;
   engine::Ref<engine::GameObject> twinConnector;

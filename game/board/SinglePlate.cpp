@@ -17,11 +17,13 @@ void SinglePlate::Awake() {
 
 void SinglePlate::OnDestroy() { engine::Tweens::KillTarget(transform()); }
 
-void SinglePlate::MaterialColor(const std::shared_ptr<engine::Material>& material, const engine::Color& color) {
+void SinglePlate::MaterialColor(const std::shared_ptr<engine::Material>& material,
+                                const engine::Color& color) {
   if (material) material->SetColor("_MainColor", color);
 }
 
-engine::Co SinglePlate::MysteryDissolveTray(float from, float to, float time, std::function<void()> callBack) {
+engine::Co SinglePlate::MysteryDissolveTray(float from, float to, float time,
+                                            std::function<void()> callBack) {
   float elapsed = 0.0f;
   while (elapsed < time) {
     elapsed += static_cast<float>(engine::Time::deltaTime());

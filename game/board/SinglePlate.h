@@ -26,9 +26,9 @@ class SinglePlate : public engine::Component {
   // Set by the gameplay controller once it has given this plate a target slot or a dock place, so
   // that a stack tapped again after a part-way placement does not send it twice.
   bool isSent = false;
-  engine::Ref<engine::GameObject> questionMark;    // shown on the top plate of a hidden stack
-  engine::TweenHandle dockAnim;                    // the running jump into a dock, if any
-  engine::TweenHandle toDockRotateAnim;            // the running turn into a dock, if any
+  engine::Ref<engine::GameObject> questionMark;  // shown on the top plate of a hidden stack
+  engine::TweenHandle dockAnim;                  // the running jump into a dock, if any
+  engine::TweenHandle toDockRotateAnim;          // the running turn into a dock, if any
   std::array<std::shared_ptr<engine::Material>, 2> originalMaterials;  // restored after a reveal
 
   // Sets "_MainColor" of `material`.

@@ -24,7 +24,8 @@ void Tray::EnableGrayColor() {
     if (plate && plate->isGray) ++grayCount;
   }
   if (grayCount == 4) {
-    if (meshRenderer && meshRenderer->sharedMaterial() != grayMaterial) meshRenderer->SetSharedMaterial(grayMaterial);
+    if (meshRenderer && meshRenderer->sharedMaterial() != grayMaterial)
+      meshRenderer->SetSharedMaterial(grayMaterial);
   } else {
     DisableGrayColor();
   }
@@ -66,7 +67,8 @@ void SetDissolve(engine::Renderer* renderer, float value) {
 }
 }  // namespace
 
-engine::Co Tray::MysteryDissolveTray(float from, float to, float time, std::function<void()> callBack) {
+engine::Co Tray::MysteryDissolveTray(float from, float to, float time,
+                                     std::function<void()> callBack) {
   float elapsed = 0.0f;
   while (elapsed < time) {
     elapsed += static_cast<float>(engine::Time::deltaTime());

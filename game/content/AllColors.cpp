@@ -5,7 +5,8 @@
 namespace game {
 namespace {
 
-engine::Color Lookup(const std::map<ColorType, engine::Color>& index, ColorType color, const char* which) {
+engine::Color Lookup(const std::map<ColorType, engine::Color>& index, ColorType color,
+                     const char* which) {
   auto it = index.find(color);
   if (it != index.end()) return it->second;
   engine::Log::Error(std::string("palette: no ") + which + " colour for " + ColorTypeName(color));
@@ -28,9 +29,13 @@ void AllColors::SetData() {
   for (const ColorDetails& entry : colors) DarkColorIndex.emplace(entry.colorType, entry.darkColor);
 }
 
-engine::Color AllColors::GetColor(ColorType color) const { return Lookup(ColorIndex, color, "light"); }
+engine::Color AllColors::GetColor(ColorType color) const {
+  return Lookup(ColorIndex, color, "light");
+}
 
-engine::Color AllColors::GetDarkColor(ColorType color) const { return Lookup(DarkColorIndex, color, "dark"); }
+engine::Color AllColors::GetDarkColor(ColorType color) const {
+  return Lookup(DarkColorIndex, color, "dark");
+}
 
 AllColors AllColors::Load(const TextAsset& file) {
   AllColors palette;

@@ -20,9 +20,9 @@ struct AllPrefabs {
   engine::ObjectTemplate platePrefab;
   engine::ObjectTemplate trayPrefab;
   engine::ObjectTemplate rackPrefab;
-  engine::ObjectTemplate questionMarkPrefab;  // nothing builds it
-  TextAsset levelDataJson;                    // the level list file
-  engine::ObjectTemplate twinConnectorPrefab; // shown between two twin stacks
+  engine::ObjectTemplate questionMarkPrefab;   // nothing builds it
+  TextAsset levelDataJson;                     // the level list file
+  engine::ObjectTemplate twinConnectorPrefab;  // shown between two twin stacks
 };
 
 }  // namespace game

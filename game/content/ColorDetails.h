@@ -16,9 +16,10 @@ struct ColorDetails {
   std::string tex;                // texture name; stored, nothing draws it
   engine::Color darkColor{0.0f};  // dark: a plate's first material
 
-  static constexpr auto kFields =
-      std::make_tuple(engine::Field("colorType", &ColorDetails::colorType), engine::Field("color", &ColorDetails::color),
-                      engine::Field("tex", &ColorDetails::tex), engine::Field("darkColor", &ColorDetails::darkColor));
+  static constexpr auto kFields = std::make_tuple(
+      engine::Field("colorType", &ColorDetails::colorType),
+      engine::Field("color", &ColorDetails::color), engine::Field("tex", &ColorDetails::tex),
+      engine::Field("darkColor", &ColorDetails::darkColor));
   bool operator==(const ColorDetails&) const = default;
 };
 

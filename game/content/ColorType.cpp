@@ -5,8 +5,9 @@
 namespace game {
 namespace {
 
-constexpr std::array<const char*, 11> kNames = {"NoColor", "Red",  "Green",  "Blue", "Yellow",   "Purple",
-                                                "Pink",    "Orange", "Cyan", "Lavender", "Cream"};
+constexpr std::array<const char*, 11> kNames = {"NoColor", "Red",      "Green", "Blue",
+                                                "Yellow",  "Purple",   "Pink",  "Orange",
+                                                "Cyan",    "Lavender", "Cream"};
 
 }  // namespace
 

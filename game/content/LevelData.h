@@ -21,13 +21,16 @@ struct LevelData {
   std::vector<std::string> allTargets;
   std::vector<std::string> extraTargets;
 
-  static constexpr auto kFields = std::make_tuple(
-      engine::Field("levelNumber", &LevelData::levelNumber), engine::Field("stackSize", &LevelData::stackSize),
-      engine::Field("boxSize", &LevelData::boxSize), engine::Field("mysteryPlateNumber", &LevelData::mysteryPlateNumber),
-      engine::Field("mysteryTrayNumber", &LevelData::mysteryTrayNumber),
-      engine::Field("twinPlateNumber", &LevelData::twinPlateNumber),
-      engine::Field("matchQuantity", &LevelData::matchQuantity), engine::Field("allTargets", &LevelData::allTargets),
-      engine::Field("extraTargets", &LevelData::extraTargets));
+  static constexpr auto kFields =
+      std::make_tuple(engine::Field("levelNumber", &LevelData::levelNumber),
+                      engine::Field("stackSize", &LevelData::stackSize),
+                      engine::Field("boxSize", &LevelData::boxSize),
+                      engine::Field("mysteryPlateNumber", &LevelData::mysteryPlateNumber),
+                      engine::Field("mysteryTrayNumber", &LevelData::mysteryTrayNumber),
+                      engine::Field("twinPlateNumber", &LevelData::twinPlateNumber),
+                      engine::Field("matchQuantity", &LevelData::matchQuantity),
+                      engine::Field("allTargets", &LevelData::allTargets),
+                      engine::Field("extraTargets", &LevelData::extraTargets));
   bool operator==(const LevelData&) const = default;
 };
 

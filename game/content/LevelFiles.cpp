@@ -14,7 +14,9 @@ T Read(const TextAsset& file) {
 
 }  // namespace
 
-ProcessedLevelData ReadProcessedLevelData(const TextAsset& file) { return Read<ProcessedLevelData>(file); }
+ProcessedLevelData ReadProcessedLevelData(const TextAsset& file) {
+  return Read<ProcessedLevelData>(file);
+}
 
 AllLevelData ReadAllLevelData(const TextAsset& file) { return Read<AllLevelData>(file); }
 
@@ -22,6 +24,8 @@ std::string WriteProcessedLevelData(const ProcessedLevelData& level, bool pretty
   return engine::ToJsonText(level, pretty);
 }
 
-std::string WriteAllLevelData(const AllLevelData& list, bool pretty) { return engine::ToJsonText(list, pretty); }
+std::string WriteAllLevelData(const AllLevelData& list, bool pretty) {
+  return engine::ToJsonText(list, pretty);
+}
 
 }  // namespace game

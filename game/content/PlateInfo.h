@@ -15,9 +15,10 @@ struct PlateInfo {
   bool isMystery = false;                // starts hidden
   bool isTwin = false;                   // joined as a twin with the next stack of the list
 
-  static constexpr auto kFields =
-      std::make_tuple(engine::Field("color", &PlateInfo::color), engine::Field("stackSize", &PlateInfo::stackSize),
-                      engine::Field("isMystery", &PlateInfo::isMystery), engine::Field("isTwin", &PlateInfo::isTwin));
+  static constexpr auto kFields = std::make_tuple(engine::Field("color", &PlateInfo::color),
+                                                  engine::Field("stackSize", &PlateInfo::stackSize),
+                                                  engine::Field("isMystery", &PlateInfo::isMystery),
+                                                  engine::Field("isTwin", &PlateInfo::isTwin));
   bool operator==(const PlateInfo&) const = default;
 };
 

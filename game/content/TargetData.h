@@ -11,11 +11,11 @@
 namespace game {
 
 struct TargetData {
-  std::string color;         // a ColorType member name, e.g. "Red"
+  std::string color;          // a ColorType member name, e.g. "Red"
   std::int32_t quantity = 0;  // stacks the target takes as written in the file; informational
 
-  static constexpr auto kFields =
-      std::make_tuple(engine::Field("color", &TargetData::color), engine::Field("quantity", &TargetData::quantity));
+  static constexpr auto kFields = std::make_tuple(engine::Field("color", &TargetData::color),
+                                                  engine::Field("quantity", &TargetData::quantity));
   bool operator==(const TargetData&) const = default;
 };
 

@@ -5,6 +5,11 @@
 
 namespace game {
 
-enum class VFX : std::int32_t { TargetFill = 0, PlateFill = 1, TrayDestroySmoke = 2, DockSmoke = 3 };
+enum class VFX : std::int32_t {
+  TargetFill = 0,
+  PlateFill = 1,
+  TrayDestroySmoke = 2,
+  DockSmoke = 3
+};
 
 }  // namespace game

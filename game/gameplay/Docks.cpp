@@ -61,7 +61,8 @@ int Docks::GetAllSingleDockSlotFilled() const {
 
 void Docks::AddPlatesFromDock(Docks* otherDock) {
   const bool gameOver = CoreGameplay::instance && CoreGameplay::instance->isGameOver;
-  for (std::size_t k = 0; k < singleDockSlots.size() && k < otherDock->singleDockSlots.size(); ++k) {
+  for (std::size_t k = 0; k < singleDockSlots.size() && k < otherDock->singleDockSlots.size();
+       ++k) {
     SingleDockSlot* mine = singleDockSlots[k].get();
     SingleDockSlot* theirs = otherDock->singleDockSlots[k].get();
     if (!mine || !theirs || theirs->isEmpty) continue;
@@ -71,7 +72,8 @@ void Docks::AddPlatesFromDock(Docks* otherDock) {
     if (plate) {
       plate->transform()->SetParent(mine->transform(), true);
       if (!gameOver) {
-        VisualLayer::instance->SortDockPlates(plate, static_cast<int>(k), mine->transform(), theirs);
+        VisualLayer::instance->SortDockPlates(plate, static_cast<int>(k), mine->transform(),
+                                              theirs);
       }
     }
     theirs->isEmpty = true;

@@ -29,7 +29,8 @@ int Target::PlatesPerTarget() {
 
 void Target::SetColor(ColorType newColor) {
   color = newColor;
-  engine::Color tint = LevelManager::instance->allColors->GetColor(newColor);  // a missing colour is logged, not thrown
+  engine::Color tint = LevelManager::instance->allColors->GetColor(
+      newColor);  // a missing colour is logged, not thrown
   if (rackRenderer) {
     auto shared = rackRenderer->sharedMaterials();
     std::vector<std::shared_ptr<engine::Material>> copies;
@@ -38,7 +39,8 @@ void Target::SetColor(ColorType newColor) {
     rackRenderer->SetSharedMaterials(std::move(copies));
   }
   if (trail) {
-    if (auto* particles = trail->GetComponent<engine::ParticleSystem>()) particles->startColor = tint;
+    if (auto* particles = trail->GetComponent<engine::ParticleSystem>())
+      particles->startColor = tint;
   }
 }
 

@@ -90,7 +90,8 @@ void InputManager::SelectionHighlight(glm::vec3 touchPoint) {
     float nearest = std::numeric_limits<float>::infinity();
     // Every hit along the ray counts, so a tray or a target in front of a stack does not hide it;
     // the stack nearest the eye wins, and on a tie the first in the list.
-    for (const auto& hit : engine::Physics::RaycastAll(ray.origin, ray.direction, maxDistanceOfRayCast)) {
+    for (const auto& hit :
+         engine::Physics::RaycastAll(ray.origin, ray.direction, maxDistanceOfRayCast)) {
       engine::GameObject* object = hit.gameObject();
       if (!object || object->layer != plateLayer) continue;
       const float distance = glm::distance(object->transform().position(), eye);

@@ -59,7 +59,8 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::Start() {
-  if (cameraResponsiveness && targetPosition2) cameraResponsiveness->SetXOffsetForWideDevice(targetPosition2.get());
+  if (cameraResponsiveness && targetPosition2)
+    cameraResponsiveness->SetXOffsetForWideDevice(targetPosition2.get());
   if (gameContents) initGameContentsPosition = gameContents->position();
   if (allColors) allColors->SetData();
   if (allPrefabs) {
@@ -80,7 +81,8 @@ int LevelManager::GetCurrentLevelNumber() const {
 }
 
 int LevelManager::GetCurrentLevelNumberWithoutHardCount() const {
-  return std::max(1, static_cast<int>(UserProgressModel::Instance().CurrentLevelWithoutHardCount()));
+  return std::max(1,
+                  static_cast<int>(UserProgressModel::Instance().CurrentLevelWithoutHardCount()));
 }
 
 int LevelManager::GetHighestLevelNumber() const {
@@ -127,7 +129,8 @@ void LevelManager::InitAllData() {
       const int m = currentLevelNumber % listLength;
       currentLevelNumberCycled = m == 0 ? listLength : m;
     } else {
-      ReportContentError(allPrefabs ? allPrefabs->levelDataJson.name + ": the level list is empty; cycling over it is off"
+      ReportContentError(allPrefabs ? allPrefabs->levelDataJson.name +
+                                          ": the level list is empty; cycling over it is off"
                                     : "no catalogue: cycling over the level list is off");
     }
   }
@@ -164,11 +167,14 @@ void LevelManager::LoadContents() {
   if (levelBuilt_) engine::Services::Analytics().ReportLevelStart(GetCurrentLevelString());
 }
 
-void LevelManager::PlayHardLevel() { engine::Services::Analytics().ReportLevelStart(GetCurrentLevelString()); }
+void LevelManager::PlayHardLevel() {
+  engine::Services::Analytics().ReportLevelStart(GetCurrentLevelString());
+}
 
 void LevelManager::ReloadLevel() {
   replayGame = true;
-  if (CoreGameplay::instance && CoreGameplay::instance->isGameOver) CoreGameplay::instance->ClearAllData();
+  if (CoreGameplay::instance && CoreGameplay::instance->isGameOver)
+    CoreGameplay::instance->ClearAllData();
   StartCoroutine(DelayBeforeInit(0.01f));
 }
 
@@ -210,7 +216,8 @@ bool LevelManager::ReadLevelRecord(ProcessedLevelData& out, std::string& source)
   }
   const int index = currentLevelNumberCycled - 1;
   if (index < 0 || index >= GetHighestLevelNumber()) {
-    ReportContentError("level file " + std::to_string(currentLevelNumberCycled) + " does not exist (the catalogue has " +
+    ReportContentError("level file " + std::to_string(currentLevelNumberCycled) +
+                       " does not exist (the catalogue has " +
                        std::to_string(GetHighestLevelNumber()) + ")");
     return false;
   }
@@ -231,8 +238,9 @@ void LevelManager::DropUnplaceableStacks(ProcessedLevelData& record, const std::
   kept.reserve(plates.size());
   for (std::size_t i = 0; i < plates.size(); ++i) {
     if (plates[i].stackSize < 1) {
-      ReportContentError(source + ": allPlates[" + std::to_string(i) + "].stackSize: " +
-                         std::to_string(plates[i].stackSize) + " is below 1; the stack is left out");
+      ReportContentError(source + ": allPlates[" + std::to_string(i) +
+                         "].stackSize: " + std::to_string(plates[i].stackSize) +
+                         " is below 1; the stack is left out");
       continue;
     }
     kept.push_back(plates[i]);
@@ -240,7 +248,8 @@ void LevelManager::DropUnplaceableStacks(ProcessedLevelData& record, const std::
   const std::size_t capacity = record.allTrays.size() * kStacksPerTray;
   if (kept.size() > capacity) {
     ReportContentError(source + ": allPlates: " + std::to_string(kept.size()) + " stacks for " +
-                       std::to_string(record.allTrays.size()) + " trays (at most 4 per tray); the last " +
+                       std::to_string(record.allTrays.size()) +
+                       " trays (at most 4 per tray); the last " +
                        std::to_string(kept.size() - capacity) + " are left out");
     kept.resize(capacity);
   }
@@ -298,7 +307,8 @@ bool LevelManager::LoadLevel() {
     // Only a tray template that starts full could get here: DropUnplaceableStacks keeps at most
     // four stacks per tray.
     if (t >= trays.size() || !trays[t]) {
-      ReportContentError(source + ": allPlates[" + std::to_string(i) + "] and later: no tray left to stand in");
+      ReportContentError(source + ": allPlates[" + std::to_string(i) +
+                         "] and later: no tray left to stand in");
       break;
     }
     Tray* tray = trays[t].get();
@@ -310,7 +320,8 @@ bool LevelManager::LoadLevel() {
     plate->parentTray = tray;
     const int place = static_cast<int>(i % kStacksPerTray);
     plate->traySlotIdx = place;
-    if (place < static_cast<int>(tray->slots.size()) && tray->slots[static_cast<std::size_t>(place)]) {
+    if (place < static_cast<int>(tray->slots.size()) &&
+        tray->slots[static_cast<std::size_t>(place)]) {
       object->transform().SetParent(tray->slots[static_cast<std::size_t>(place)].get(), true);
     }
     object->transform().SetLocalPosition(glm::vec3(0.0f));
@@ -402,7 +413,8 @@ void LevelManager::CheckForGrayLayer(bool checkAllLayer, int checkIdx) {
 void LevelManager::RemovePlate(Plate* plate) {
   if (!levelInfo) return;
   auto& plates = levelInfo->allPlates;
-  auto it = std::find_if(plates.begin(), plates.end(), [plate](const engine::Ref<Plate>& p) { return p.get() == plate; });
+  auto it = std::find_if(plates.begin(), plates.end(),
+                         [plate](const engine::Ref<Plate>& p) { return p.get() == plate; });
   if (it != plates.end()) plates.erase(it);
 }
 
@@ -412,7 +424,8 @@ void LevelManager::RemovePlate(Plate* plate) {
 void LevelManager::RemoveTray(Tray* tray) {
   if (!levelInfo || !tray) return;
   auto& trays = levelInfo->allTrays;
-  auto it = std::find_if(trays.begin(), trays.end(), [tray](const engine::Ref<Tray>& t) { return t.get() == tray; });
+  auto it = std::find_if(trays.begin(), trays.end(),
+                         [tray](const engine::Ref<Tray>& t) { return t.get() == tray; });
   if (it == trays.end()) return;
 
   // Copied: opening a tray must not disturb the walk, whatever it triggers.
@@ -421,15 +434,16 @@ void LevelManager::RemoveTray(Tray* tray) {
     if (m && m->isMystery) CheckIfAdjacent(m.get(), tray);
   }
   // Re-found: an opening may have run code that changed the list.
-  it = std::find_if(trays.begin(), trays.end(), [tray](const engine::Ref<Tray>& t) { return t.get() == tray; });
+  it = std::find_if(trays.begin(), trays.end(),
+                    [tray](const engine::Ref<Tray>& t) { return t.get() == tray; });
   if (it == trays.end()) return;
   const int index = static_cast<int>(it - trays.begin());
   engine::Transform* t = tray->transform();
   if (index < kBottomLayerTrays && t->localPosition().y < kBottomLayerHeight) return;
 
   if (VisualLayer::instance) {
-    VisualLayer::instance->ShowVFX(t->position() + 0.3f * engine::kWorldUp, t->parent(), 0.15f, VFX::TrayDestroySmoke,
-                                   ColorType::NoColor);
+    VisualLayer::instance->ShowVFX(t->position() + 0.3f * engine::kWorldUp, t->parent(), 0.15f,
+                                   VFX::TrayDestroySmoke, ColorType::NoColor);
   }
   engine::Ref<LevelManager> self(this);
   engine::Ref<Tray> vanishing(tray);
@@ -448,8 +462,8 @@ void LevelManager::RemoveTray(Tray* tray) {
 
 void LevelManager::CheckIfAdjacent(Tray* mysteryTray, Tray* tray) {
   if (!mysteryTray || !tray) return;
-  const auto hits =
-      engine::Physics::OverlapBox(mysteryTray->transform()->position(), glm::vec3(1.0f), TrayMask());
+  const auto hits = engine::Physics::OverlapBox(mysteryTray->transform()->position(),
+                                                glm::vec3(1.0f), TrayMask());
   for (engine::BoxCollider* collider : hits) {
     if (collider->gameObject() == tray->gameObject()) {
       mysteryTray->DisableMysteryColor();

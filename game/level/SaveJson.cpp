@@ -28,8 +28,8 @@ void SaveJson::Initialize() {
   snapshot.matchQuantity = info.matchQuantity;
   for (auto& plate : info.allPlates) {
     if (!plate) continue;
-    snapshot.allPlates.push_back(
-        {plate->plateInfo.color, plate->plateInfo.stackSize, plate->plateInfo.isMystery, plate->isTwin});
+    snapshot.allPlates.push_back({plate->plateInfo.color, plate->plateInfo.stackSize,
+                                  plate->plateInfo.isMystery, plate->isTwin});
     plateObjRefList.push_back(plate);
   }
   for (auto& target : info.allTargets) {
@@ -38,7 +38,8 @@ void SaveJson::Initialize() {
   }
   for (auto& tray : info.allTrays) {
     if (!tray) continue;
-    snapshot.allTrays.push_back({tray->trayData.idx, tray->transform()->localPosition(), tray->isMystery});
+    snapshot.allTrays.push_back(
+        {tray->trayData.idx, tray->transform()->localPosition(), tray->isMystery});
     trayObjRefList.push_back(tray);
   }
   // A fresh record: a build reading the old one (a replay) keeps what it read.
@@ -60,8 +61,8 @@ void SaveJson::UpdateData() {
   }
 }
 
-std::optional<std::filesystem::path> SaveJson::LevelFilePath(const std::filesystem::path& dataFolder,
-                                                            const std::string& levelName) {
+std::optional<std::filesystem::path> SaveJson::LevelFilePath(
+    const std::filesystem::path& dataFolder, const std::string& levelName) {
   if (levelName.empty() || levelName.find("..") != std::string::npos) return std::nullopt;
   for (char c : levelName) {
     const auto byte = static_cast<unsigned char>(c);
@@ -86,11 +87,14 @@ std::optional<std::string> Fail(std::string text) {
 std::optional<std::string> SaveJson::SaveToJson() {
   UpdateData();
   const std::string dataFolder = engine::Services::Application().DataPath();
-  if (dataFolder.empty()) return Fail("cannot save level \"" + data.levelNumber + "\": the application has no data folder");
+  if (dataFolder.empty())
+    return Fail("cannot save level \"" + data.levelNumber +
+                "\": the application has no data folder");
   const auto path = LevelFilePath(dataFolder, data.levelNumber);
   if (!path) {
     return Fail("cannot save level \"" + data.levelNumber +
-                "\": its name is not a plain file name (empty, a path separator, \"..\" or a control character)");
+                "\": its name is not a plain file name (empty, a path separator, \"..\" or a "
+                "control character)");
   }
   std::error_code error;
   std::filesystem::create_directories(path->parent_path(), error);

@@ -24,7 +24,8 @@ void PanelAnimation::OnEnable() {
   isClosing_ = false;
   if (UIManager::instance) {
     engine::GameObject* settings = UIManager::instance->settingsPanel.get();
-    if (settings && settings->activeSelf() && settings != parentPanel.get()) settings->SetActive(false);
+    if (settings && settings->activeSelf() && settings != parentPanel.get())
+      settings->SetActive(false);
   }
   SetBoardInput(false);
   engine::Transform* scaled = panel.get();

@@ -97,8 +97,8 @@ void StopPlateTweens(const engine::Ref<SinglePlate>& plate) {
 
 // --- flights -----------------------------------------------------------------------------------
 
-void VisualLayer::MovePlateToSlot(SinglePlate* plate, int serial, int stackSize, engine::Transform* slot,
-                                  Target* target) {
+void VisualLayer::MovePlateToSlot(SinglePlate* plate, int serial, int stackSize,
+                                  engine::Transform* slot, Target* target) {
   constexpr float d = 0.35f;
   const int k = stackSize - 1 - serial;
   const float D = static_cast<float>(k) * 0.028f;
@@ -118,12 +118,14 @@ void VisualLayer::MovePlateToSlot(SinglePlate* plate, int serial, int stackSize,
       self->ShowVFXPlateFill(fillAt, flight.slot.get(), D + kFillAtJumpFraction * d, p->color);
     }
   });
-  sequence.InsertCallback(std::max(0.0f, D - 0.02f), [plate = flight.plate] { StopPlateTweens(plate); });
+  sequence.InsertCallback(std::max(0.0f, D - 0.02f),
+                          [plate = flight.plate] { StopPlateTweens(plate); });
   sequence.InsertCallback(D, [flight] { LaunchToSlot(flight); });
 }
 
-void VisualLayer::MovePlateToSlotFromDock(SinglePlate* plate, int serial, int stackSize, engine::Transform* slot,
-                                          Target* target, SingleDockSlot* dockSlot) {
+void VisualLayer::MovePlateToSlotFromDock(SinglePlate* plate, int serial, int stackSize,
+                                          engine::Transform* slot, Target* target,
+                                          SingleDockSlot* dockSlot) {
   constexpr float d = 0.4f;
   const int k = stackSize - 1 - serial;
   const float D = static_cast<float>(k) * 0.032f;
@@ -139,10 +141,12 @@ void VisualLayer::MovePlateToSlotFromDock(SinglePlate* plate, int serial, int st
     if (p->toDockRotateAnim.IsActive()) p->toDockRotateAnim.Complete();
     if (p->dockAnim.IsActive()) p->dockAnim.SetSpeed(2.0f);
     if (carriesFill && self) {
-      self->ShowVFXPlateFill(flight.landing, flight.slot.get(), D + kFillAtJumpFraction * d, p->color);
+      self->ShowVFXPlateFill(flight.landing, flight.slot.get(), D + kFillAtJumpFraction * d,
+                             p->color);
     }
   });
-  sequence.InsertCallback(std::max(0.0f, D - 0.02f), [plate = flight.plate] { StopPlateTweens(plate); });
+  sequence.InsertCallback(std::max(0.0f, D - 0.02f),
+                          [plate = flight.plate] { StopPlateTweens(plate); });
   sequence.InsertCallback(D, [self, flight, leftPlace] {
     if (!LaunchToSlot(flight)) return;
     // The place empties visibly a fifth into the flight, once the plate has cleared it.
@@ -150,9 +154,10 @@ void VisualLayer::MovePlateToSlotFromDock(SinglePlate* plate, int serial, int st
   });
 }
 
-void VisualLayer::MovePlateToDock(SinglePlate* plate, int serial, int stackSize, SingleDockSlot* dockRef,
-                                  Docks* dockParent, int _dockNumber) {
-  const float E = 0.03f * static_cast<float>(dockParent ? dockParent->GetAllSingleDockSlotFilled() : 0);
+void VisualLayer::MovePlateToDock(SinglePlate* plate, int serial, int stackSize,
+                                  SingleDockSlot* dockRef, Docks* dockParent, int _dockNumber) {
+  const float E =
+      0.03f * static_cast<float>(dockParent ? dockParent->GetAllSingleDockSlotFilled() : 0);
   const int k = stackSize - 1 - serial;
   const float D = static_cast<float>(k) * 0.0225f + E;
 
@@ -161,8 +166,9 @@ void VisualLayer::MovePlateToDock(SinglePlate* plate, int serial, int stackSize,
   const glm::vec3 P = dockRef->transform()->position();
 
   engine::Tweens::Scale(t, kUnitScale, 0.3f).SetDelay(D).SetEase(engine::Ease::OutSine);
-  plate->toDockRotateAnim =
-      engine::Tweens::Rotate(t, kNoRotation, 0.2f).SetDelay(D + 0.1f).SetEase(engine::Ease::OutSine);
+  plate->toDockRotateAnim = engine::Tweens::Rotate(t, kNoRotation, 0.2f)
+                                .SetDelay(D + 0.1f)
+                                .SetEase(engine::Ease::OutSine);
   engine::Ref<VisualLayer> self(this);
   engine::Ref<SinglePlate> flying(plate);
   engine::Ref<SingleDockSlot> place(dockRef);
@@ -183,18 +189,22 @@ void VisualLayer::MovePlateToDock(SinglePlate* plate, int serial, int stackSize,
   PlayWhoosh();
 }
 
-void VisualLayer::SortDockPlates(SinglePlate* plate, int serial, engine::Transform* dock, SingleDockSlot* oldSlot) {
+void VisualLayer::SortDockPlates(SinglePlate* plate, int serial, engine::Transform* dock,
+                                 SingleDockSlot* oldSlot) {
   const float D = static_cast<float>(serial - 1) * 0.06f + 0.25f;
   engine::Transform* t = plate->transform();
   t->SetParent(dock, true);
   const glm::vec3 P = dock->position();
 
   engine::Tweens::Scale(t, kUnitScale, 0.2f).SetDelay(D).SetEase(engine::Ease::OutSine);
-  engine::Tweens::LocalRotate(t, kNoRotation, 0.1f).SetDelay(D + 0.1f).SetEase(engine::Ease::OutSine);
+  engine::Tweens::LocalRotate(t, kNoRotation, 0.1f)
+      .SetDelay(D + 0.1f)
+      .SetEase(engine::Ease::OutSine);
   engine::Tweens::Jump(t, P, 1.5f, 0.2f).SetDelay(D).SetEase(engine::Ease::OutSine);
 
   if (!IsGameOver()) {
-    if (auto* receiving = dock->gameObject()->GetComponent<SingleDockSlot>()) receiving->plateVisibleOnDock = plate;
+    if (auto* receiving = dock->gameObject()->GetComponent<SingleDockSlot>())
+      receiving->plateVisibleOnDock = plate;
   }
   StartCoroutine(DelayedCall(engine::Ref<SingleDockSlot>(oldSlot), 0.04f));
   if (serial == 4) ShowVFXDockSmoke(P + kEffectLift, dock, D + 0.15f, plate->color);
@@ -208,12 +218,21 @@ engine::Co VisualLayer::DelayedCall(engine::Ref<SingleDockSlot> dockSlot, float 
 
 // --- effects -----------------------------------------------------------------------------------
 
-void VisualLayer::ShowVFX(glm::vec3 position, engine::Transform* parent, float delay, VFX vfx, ColorType colorType) {
+void VisualLayer::ShowVFX(glm::vec3 position, engine::Transform* parent, float delay, VFX vfx,
+                          ColorType colorType) {
   switch (vfx) {
-    case VFX::TargetFill: ShowVFXTargetFill(position, parent, delay); return;
-    case VFX::PlateFill: ShowVFXPlateFill(position, parent, delay, colorType); return;
-    case VFX::TrayDestroySmoke: ShowVFXTrayDestroySmoke(position, parent, delay); return;
-    case VFX::DockSmoke: ShowVFXDockSmoke(position, parent, delay, colorType); return;
+    case VFX::TargetFill:
+      ShowVFXTargetFill(position, parent, delay);
+      return;
+    case VFX::PlateFill:
+      ShowVFXPlateFill(position, parent, delay, colorType);
+      return;
+    case VFX::TrayDestroySmoke:
+      ShowVFXTrayDestroySmoke(position, parent, delay);
+      return;
+    case VFX::DockSmoke:
+      ShowVFXDockSmoke(position, parent, delay, colorType);
+      return;
   }
 }
 
@@ -221,29 +240,41 @@ void VisualLayer::ShowVFXTargetFill(glm::vec3 position, engine::Transform* paren
   StartCoroutine(DelayedEffect(VFX::TargetFill, position, parent, delay, ColorType::NoColor));
 }
 
-void VisualLayer::ShowVFXPlateFill(glm::vec3 position, engine::Transform* parent, float delay, ColorType colorType) {
+void VisualLayer::ShowVFXPlateFill(glm::vec3 position, engine::Transform* parent, float delay,
+                                   ColorType colorType) {
   StartCoroutine(DelayedEffect(VFX::PlateFill, position, parent, delay, colorType));
 }
 
-void VisualLayer::ShowVFXTrayDestroySmoke(glm::vec3 position, engine::Transform* parent, float delay) {
+void VisualLayer::ShowVFXTrayDestroySmoke(glm::vec3 position, engine::Transform* parent,
+                                          float delay) {
   StartCoroutine(DelayedEffect(VFX::TrayDestroySmoke, position, parent, delay, ColorType::NoColor));
 }
 
-void VisualLayer::ShowVFXDockSmoke(glm::vec3 position, engine::Transform* parent, float delay, ColorType colorType) {
+void VisualLayer::ShowVFXDockSmoke(glm::vec3 position, engine::Transform* parent, float delay,
+                                   ColorType colorType) {
   StartCoroutine(DelayedEffect(VFX::DockSmoke, position, parent, delay, colorType));
 }
 
-engine::Co VisualLayer::DelayedEffect(VFX vfx, glm::vec3 position, engine::Ref<engine::Transform> parent, float delay,
+engine::Co VisualLayer::DelayedEffect(VFX vfx, glm::vec3 position,
+                                      engine::Ref<engine::Transform> parent, float delay,
                                       ColorType colorType) {
   co_await engine::WaitForSeconds(delay);
   // A parent that went while the effect waited (the level was cleared) takes no effect with it.
   if (!parent.IsUnset() && !parent) co_return;
   const engine::ObjectTemplate* templ = nullptr;
   switch (vfx) {
-    case VFX::TargetFill: templ = &targetFill; break;
-    case VFX::PlateFill: templ = &plateFill; break;
-    case VFX::TrayDestroySmoke: templ = &trayDestroySmoke; break;
-    case VFX::DockSmoke: templ = &dockSmoke; break;
+    case VFX::TargetFill:
+      templ = &targetFill;
+      break;
+    case VFX::PlateFill:
+      templ = &plateFill;
+      break;
+    case VFX::TrayDestroySmoke:
+      templ = &trayDestroySmoke;
+      break;
+    case VFX::DockSmoke:
+      templ = &dockSmoke;
+      break;
   }
   if (!templ || !*templ) co_return;
   engine::GameObject* effect = scene().Instantiate(*templ, parent.get());
@@ -325,7 +356,8 @@ void VisualLayer::RemoveTarget(Target* target) {
   if (target) target->RemoveWithAnim();
 }
 
-void VisualLayer::VisualReset(Target* currentTarget, const std::vector<engine::Ref<Plate>>& platesInLevel,
+void VisualLayer::VisualReset(Target* currentTarget,
+                              const std::vector<engine::Ref<Plate>>& platesInLevel,
                               const std::vector<engine::Ref<Target>>& allTargets,
                               const std::vector<engine::Ref<SinglePlate>>& platesInDocks) {
   if (currentTarget) {

@@ -35,19 +35,24 @@ class VisualLayer : public engine::Component {
   engine::ObjectTemplate dockSmoke;
 
   // Flights.
-  void MovePlateToSlot(SinglePlate* plate, int serial, int stackSize, engine::Transform* slot, Target* target);
-  void MovePlateToSlotFromDock(SinglePlate* plate, int serial, int stackSize, engine::Transform* slot,
-                               Target* target, SingleDockSlot* dockSlot);
-  void MovePlateToDock(SinglePlate* plate, int serial, int stackSize, SingleDockSlot* dockRef, Docks* dockParent,
-                       int _dockNumber);
-  void SortDockPlates(SinglePlate* plate, int serial, engine::Transform* dock, SingleDockSlot* oldSlot);
+  void MovePlateToSlot(SinglePlate* plate, int serial, int stackSize, engine::Transform* slot,
+                       Target* target);
+  void MovePlateToSlotFromDock(SinglePlate* plate, int serial, int stackSize,
+                               engine::Transform* slot, Target* target, SingleDockSlot* dockSlot);
+  void MovePlateToDock(SinglePlate* plate, int serial, int stackSize, SingleDockSlot* dockRef,
+                       Docks* dockParent, int _dockNumber);
+  void SortDockPlates(SinglePlate* plate, int serial, engine::Transform* dock,
+                      SingleDockSlot* oldSlot);
 
   // Effects and alert.
-  void ShowVFX(glm::vec3 position, engine::Transform* parent, float delay, VFX vfx, ColorType colorType);
+  void ShowVFX(glm::vec3 position, engine::Transform* parent, float delay, VFX vfx,
+               ColorType colorType);
   void ShowVFXTargetFill(glm::vec3 position, engine::Transform* parent, float delay);
-  void ShowVFXPlateFill(glm::vec3 position, engine::Transform* parent, float delay, ColorType colorType);
+  void ShowVFXPlateFill(glm::vec3 position, engine::Transform* parent, float delay,
+                        ColorType colorType);
   void ShowVFXTrayDestroySmoke(glm::vec3 position, engine::Transform* parent, float delay);
-  void ShowVFXDockSmoke(glm::vec3 position, engine::Transform* parent, float delay, ColorType colorType);
+  void ShowVFXDockSmoke(glm::vec3 position, engine::Transform* parent, float delay,
+                        ColorType colorType);
   void ShowAlert();
   void ShowAlertObject(int slotNo);
   void HideAlert();
@@ -64,8 +69,8 @@ class VisualLayer : public engine::Component {
  private:
   engine::Co DelayedCall(engine::Ref<SingleDockSlot> dockSlot, float dt);
   engine::Co HideAlertWithDelay();
-  engine::Co DelayedEffect(VFX vfx, glm::vec3 position, engine::Ref<engine::Transform> parent, float delay,
-                           ColorType colorType);
+  engine::Co DelayedEffect(VFX vfx, glm::vec3 position, engine::Ref<engine::Transform> parent,
+                           float delay, ColorType colorType);
 };
 
 }  // namespace game

@@ -29,8 +29,8 @@ void KeepCorruptEntry(engine::KeyValueStore& store, const std::string& problem) 
     store.SetInt(aside, *number);
   }
   store.Flush();
-  engine::Log::Error("progress: " + key + " could not be read (" + problem + "); kept it under " + aside +
-                     " and started from the defaults");
+  engine::Log::Error("progress: " + key + " could not be read (" + problem + "); kept it under " +
+                     aside + " and started from the defaults");
 }
 
 }  // namespace
@@ -63,7 +63,8 @@ std::optional<UserProgressModel> UserProgressModel::LoadFromCache() {
   }
   if (text->empty()) return std::nullopt;
   UserProgressModel record;
-  engine::JsonReadResult result = engine::TryFromJsonText(*text, record, {key, engine::MissingKeys::KeepDefault});
+  engine::JsonReadResult result =
+      engine::TryFromJsonText(*text, record, {key, engine::MissingKeys::KeepDefault});
   if (!result) {
     KeepCorruptEntry(store, result.error);
     return std::nullopt;
@@ -119,7 +120,8 @@ void UserProgressModel::AddLevelProgress(LevelProgress levelProgress) {
 
 void UserProgressModel::UpdateLevelProgress(int levelIndex, LevelProgress levelProgress) {
   if (levelIndex < 0) {
-    engine::Log::Error("progress: UpdateLevelProgress with negative index " + std::to_string(levelIndex) + " ignored");
+    engine::Log::Error("progress: UpdateLevelProgress with negative index " +
+                       std::to_string(levelIndex) + " ignored");
     return;
   }
   if (static_cast<std::size_t>(levelIndex) < _levelProgressList.size()) {

@@ -73,7 +73,8 @@ class UserProgressModel {
   // Declared after the fields it names; the stored key order.
   static constexpr auto kFields = std::make_tuple(
       engine::Field("_currentLevel", &UserProgressModel::_currentLevel),
-      engine::Field("_currentLevelWithoutHardCount", &UserProgressModel::_currentLevelWithoutHardCount),
+      engine::Field("_currentLevelWithoutHardCount",
+                    &UserProgressModel::_currentLevelWithoutHardCount),
       engine::Field("_tutorialProgress", &UserProgressModel::_tutorialProgress),
       engine::Field("_levelProgressList", &UserProgressModel::_levelProgressList),
       engine::Field("_mysteryPlateUnlocked", &UserProgressModel::_mysteryPlateUnlocked),

@@ -31,7 +31,8 @@ std::string GameContent::DefaultAssetsDir() {
 
 GameContentPaths GameContentPaths::Bundled() {
   std::string root = GameContent::DefaultAssetsDir();
-  return {root + "/levels", root + "/levels/level_list.json", root + "/palette.json", root + "/tuning.json"};
+  return {root + "/levels", root + "/levels/level_list.json", root + "/palette.json",
+          root + "/tuning.json"};
 }
 
 std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
@@ -40,7 +41,8 @@ std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
   for (const auto& entry : fs::directory_iterator(dir, error)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     std::string stem = entry.path().stem().string();
-    auto digit = std::find_if(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto digit =
+        std::find_if(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digit == stem.end()) continue;
     auto end = std::find_if(digit, stem.end(), [](char c) { return c < '0' || c > '9'; });
     numbered.emplace_back(std::stol(std::string(digit, end)), entry.path());
@@ -72,13 +74,15 @@ std::unique_ptr<GameContent> GameContent::Load(const GameContentPaths& paths) {
   return FromTexts(std::move(levelFiles), ReadAsset(paths.levelListFile), paths);
 }
 
-std::unique_ptr<GameContent> GameContent::FromTexts(std::vector<TextAsset> levelFiles, TextAsset levelList,
+std::unique_ptr<GameContent> GameContent::FromTexts(std::vector<TextAsset> levelFiles,
+                                                    TextAsset levelList,
                                                     const GameContentPaths& paths) {
   auto content = std::make_unique<GameContent>();
   content->palette = AllColors::Load(ReadAsset(paths.paletteFile));
   if (!paths.tuningFile.empty()) {
     if (auto text = ReadTextFile(paths.tuningFile)) {
-      engine::FromJsonText(*text, content->tuning, {paths.tuningFile, engine::MissingKeys::KeepDefault});
+      engine::FromJsonText(*text, content->tuning,
+                           {paths.tuningFile, engine::MissingKeys::KeepDefault});
     }
   }
   content->prefabs.processedLevelDataFiles = std::move(levelFiles);

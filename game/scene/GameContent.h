@@ -20,7 +20,7 @@ struct GameContentPaths {
   std::string levelsDir;      // baked level files, ordered by the number in their file names
   std::string levelListFile;  // the level list
   std::string paletteFile;
-  std::string tuningFile;     // optional: missing means the built-in values
+  std::string tuningFile;  // optional: missing means the built-in values
 
   // The bundled assets (the folder given at build time, or $TRAYFALL_ASSETS when set).
   static GameContentPaths Bundled();
@@ -37,8 +37,9 @@ class GameContent {
   // file, the key path and the problem.
   static std::unique_ptr<GameContent> Load(const GameContentPaths& paths);
   // The same, with the level files and list given as text (tests).
-  static std::unique_ptr<GameContent> FromTexts(std::vector<TextAsset> levelFiles, TextAsset levelList,
-                                                const GameContentPaths& paths = GameContentPaths::Bundled());
+  static std::unique_ptr<GameContent> FromTexts(
+      std::vector<TextAsset> levelFiles, TextAsset levelList,
+      const GameContentPaths& paths = GameContentPaths::Bundled());
 
   // The baked files of a folder: every "*.json" whose name holds a number, ordered by that number.
   static std::vector<TextAsset> ReadLevelFolder(const std::string& dir);

@@ -33,7 +33,8 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
-GameObject* Make(Scene& s, const char* name, GameObject* parent = nullptr, glm::vec3 local = glm::vec3(0.0f)) {
+GameObject* Make(Scene& s, const char* name, GameObject* parent = nullptr,
+                 glm::vec3 local = glm::vec3(0.0f)) {
   GameObject* o = s.CreateGameObject(name, parent ? &parent->transform() : nullptr);
   o->transform().SetLocalPosition(local);
   return o;
@@ -70,7 +71,8 @@ PanelParts Panel(Scene& s, const char* name, GameObject* parent) {
   return {panel, window, animation};
 }
 
-engine::Button* MakeButton(Scene& s, const char* name, GameObject* parent, glm::vec2 at, std::function<void()> onClick) {
+engine::Button* MakeButton(Scene& s, const char* name, GameObject* parent, glm::vec2 at,
+                           std::function<void()> onClick) {
   GameObject* o = Make(s, name, parent);
   auto* rect = o->AddComponent<engine::RectTransform>();
   rect->anchoredPosition = at;
@@ -81,7 +83,8 @@ engine::Button* MakeButton(Scene& s, const char* name, GameObject* parent, glm::
   return button;
 }
 
-engine::Toggle* MakeToggle(Scene& s, const char* name, GameObject* parent, glm::vec2 at, std::function<void(bool)> onChange) {
+engine::Toggle* MakeToggle(Scene& s, const char* name, GameObject* parent, glm::vec2 at,
+                           std::function<void(bool)> onChange) {
   GameObject* o = Make(s, name, parent);
   auto* rect = o->AddComponent<engine::RectTransform>();
   rect->anchoredPosition = at;
@@ -139,7 +142,8 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   // Interface.
   GameObject* canvasObject = Make(s, "Canvas");
   refs.canvas = canvasObject->AddComponent<engine::Canvas>();
-  refs.canvas->matchWidthOrHeight = 1.0f;  // keep the reference height: a narrower screen shows less width
+  refs.canvas->matchWidthOrHeight =
+      1.0f;  // keep the reference height: a narrower screen shows less width
   auto* canvasRect = canvasObject->AddComponent<engine::RectTransform>();
   GameObject* safeArea = Make(s, "SafeArea", canvasObject);
   Stretch(safeArea);
@@ -159,60 +163,74 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   engine::Ref<SettingsPanel> sp(settingsComponent);
   Label(s, "SettingsCaption", settings.window, "设置");
   settingsComponent->toggleSFX =
-      MakeToggle(s, "ToggleSFX", settings.window, {150.0f, 250.0f}, [sp](bool on) { if (sp) sp->SFXButtonCallback(on); });
-  settingsComponent->toggleHaptic = MakeToggle(s, "ToggleHaptic", settings.window, {150.0f, 100.0f},
-                                               [sp](bool on) { if (sp) sp->HapticButtonCallback(on); });
-  settingsComponent->Retry =
-      MakeButton(s, "RetryButton", settings.window, {0.0f, -150.0f}, [sp] { if (sp) sp->ReplayCallback(); });
+      MakeToggle(s, "ToggleSFX", settings.window, {150.0f, 250.0f}, [sp](bool on) {
+        if (sp) sp->SFXButtonCallback(on);
+      });
+  settingsComponent->toggleHaptic =
+      MakeToggle(s, "ToggleHaptic", settings.window, {150.0f, 100.0f}, [sp](bool on) {
+        if (sp) sp->HapticButtonCallback(on);
+      });
+  settingsComponent->Retry = MakeButton(s, "RetryButton", settings.window, {0.0f, -150.0f}, [sp] {
+    if (sp) sp->ReplayCallback();
+  });
   // Giving up a hard level moves on past it.
-  settingsComponent->GiveUp = MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f}, [panel = engine::Ref<GameObject>(settingsPanel)] {
-    PlayButtonSound();
-    if (LevelManager::instance) LevelManager::instance->SkipLevel();
-    if (panel) panel->SetActive(false);
-  });
+  settingsComponent->GiveUp = MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f},
+                                         [panel = engine::Ref<GameObject>(settingsPanel)] {
+                                           PlayButtonSound();
+                                           if (LevelManager::instance)
+                                             LevelManager::instance->SkipLevel();
+                                           if (panel) panel->SetActive(false);
+                                         });
   settingsComponent->GiveUp->gameObject()->SetActive(false);
-  MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] { if (sp) sp->ResumeGame(); });
-  MakeButton(s, "SettingsButton", safeArea, {420.0f, 840.0f}, [panel = engine::Ref<GameObject>(settingsPanel)] {
-    if (UIManager::instance) UIManager::instance->SettingsButtonSound();
-    if (panel) panel->SetActive(true);
+  MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] {
+    if (sp) sp->ResumeGame();
   });
+  MakeButton(s, "SettingsButton", safeArea, {420.0f, 840.0f},
+             [panel = engine::Ref<GameObject>(settingsPanel)] {
+               if (UIManager::instance) UIManager::instance->SettingsButtonSound();
+               if (panel) panel->SetActive(true);
+             });
 
   PanelParts win = Panel(s, "GameWinPanel", safeArea);
   GameObject* winPanel = win.root;
   Label(s, "WinCaption", win.window, "过关！");
-  MakeButton(s, "NextButton", win.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(win.animation)] {
-    if (!close || close->isClosing()) return;
-    PlayButtonSound();
-    if (LevelManager::instance) LevelManager::instance->LoadNewLevel();
-    close->ClosePanel();
-  });
+  MakeButton(s, "NextButton", win.window, {0.0f, -300.0f},
+             [close = engine::Ref<PanelAnimation>(win.animation)] {
+               if (!close || close->isClosing()) return;
+               PlayButtonSound();
+               if (LevelManager::instance) LevelManager::instance->LoadNewLevel();
+               close->ClosePanel();
+             });
 
   PanelParts lose = Panel(s, "GameLosePanel", safeArea);
   GameObject* losePanel = lose.root;
   Label(s, "LoseCaption", lose.window, "没有空位了");
-  MakeButton(s, "ReplayButton", lose.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(lose.animation)] {
-    if (!close || close->isClosing()) return;
-    if (UIManager::instance) UIManager::instance->ReplayCallback();
-    close->ClosePanel();
-  });
+  MakeButton(s, "ReplayButton", lose.window, {0.0f, -300.0f},
+             [close = engine::Ref<PanelAnimation>(lose.animation)] {
+               if (!close || close->isClosing()) return;
+               if (UIManager::instance) UIManager::instance->ReplayCallback();
+               close->ClosePanel();
+             });
 
   PanelParts exit = Panel(s, "ExitPanel", safeArea);
   GameObject* exitPanel = exit.root;
   Label(s, "ExitCaption", exit.window, "要退出游戏吗？");
-  MakeButton(s, "ContinueButton", exit.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(exit.animation)] {
-    PlayButtonSound();
-    if (close) close->ClosePanel();
-  });
+  MakeButton(s, "ContinueButton", exit.window, {0.0f, -300.0f},
+             [close = engine::Ref<PanelAnimation>(exit.animation)] {
+               PlayButtonSound();
+               if (close) close->ClosePanel();
+             });
 
   PanelParts hard = Panel(s, "HardLevelPanel", safeArea);
   GameObject* hardPanel = hard.root;
   Label(s, "HardLevelCaption", hard.window, "困难关卡");
-  MakeButton(s, "PlayButton", hard.window, {0.0f, -300.0f}, [close = engine::Ref<PanelAnimation>(hard.animation)] {
-    if (!close || close->isClosing()) return;
-    PlayButtonSound();
-    if (LevelManager::instance) LevelManager::instance->PlayHardLevel();
-    close->ClosePanel();
-  });
+  MakeButton(s, "PlayButton", hard.window, {0.0f, -300.0f},
+             [close = engine::Ref<PanelAnimation>(hard.animation)] {
+               if (!close || close->isClosing()) return;
+               PlayButtonSound();
+               if (LevelManager::instance) LevelManager::instance->PlayHardLevel();
+               close->ClosePanel();
+             });
 
   PanelParts milestone = Panel(s, "MilestonePanel", safeArea);
   GameObject* milestonePanel = milestone.root;
@@ -220,10 +238,11 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   milestoneIconObject->AddComponent<engine::RectTransform>()->sizeDelta = {400.0f, 400.0f};
   auto* milestoneIcon = milestoneIconObject->AddComponent<engine::Image>();
   engine::Text* milestoneText = Label(s, "MilestoneText", milestone.window, "");
-  MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f}, [close = engine::Ref<PanelAnimation>(milestone.animation)] {
-    PlayButtonSound();
-    if (close) close->ClosePanel();
-  });
+  MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f},
+             [close = engine::Ref<PanelAnimation>(milestone.animation)] {
+               PlayButtonSound();
+               if (close) close->ClosePanel();
+             });
 
   // The hand lies over the board: it must not keep the stack it points at from a tap.
   GameObject* hand = Make(s, "TutorialHand", canvasObject);
@@ -240,12 +259,15 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   std::vector<engine::Ref<Docks>> docks;
   for (int d = 0; d < t.dockCount; ++d) {
     std::string name = "Dock" + std::to_string(d);
-    GameObject* dockObject = Make(s, name.c_str(), docksRoot, glm::vec3(t.dockSpacing * static_cast<float>(d), 0, 0));
+    GameObject* dockObject =
+        Make(s, name.c_str(), docksRoot, glm::vec3(t.dockSpacing * static_cast<float>(d), 0, 0));
     auto* dock = dockObject->AddComponent<Docks>();
     for (int k = 0; k < t.dockPlaces; ++k) {
       std::string placeName = "Place" + std::to_string(k);
-      float z = (static_cast<float>(t.dockPlaces - 1) / 2.0f - static_cast<float>(k)) * t.dockPlaceSpacing;
-      Make(s, placeName.c_str(), dockObject, glm::vec3(0.0f, 0.05f, z))->AddComponent<SingleDockSlot>();
+      float z = (static_cast<float>(t.dockPlaces - 1) / 2.0f - static_cast<float>(k)) *
+                t.dockPlaceSpacing;
+      Make(s, placeName.c_str(), dockObject, glm::vec3(0.0f, 0.05f, z))
+          ->AddComponent<SingleDockSlot>();
     }
     if (d >= 3) {
       GameObject* lock = Make(s, "Lock", dockObject, glm::vec3(0.0f, 0.3f, 0.0f));
@@ -318,8 +340,10 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   lm->saveRef = refs.saveJson;
   lm->cameraResponsiveness = refs.cameraResponsiveness;
   auto* notifications = managers->AddComponent<Notification::Scripts::NotificationController>();
-  notifications->androidNotifications = managers->AddComponent<Notification::Scripts::AndroidNotifications>();
-  notifications->iosNotifications = managers->AddComponent<Notification::Scripts::IOSNotifications>();
+  notifications->androidNotifications =
+      managers->AddComponent<Notification::Scripts::AndroidNotifications>();
+  notifications->iosNotifications =
+      managers->AddComponent<Notification::Scripts::IOSNotifications>();
   refs.notificationController = notifications;
   return refs;
 }

@@ -21,7 +21,8 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
 
-std::shared_ptr<engine::Material> MakeMaterial(const char* name, const char* shader, engine::Color color) {
+std::shared_ptr<engine::Material> MakeMaterial(const char* name, const char* shader,
+                                               engine::Color color) {
   auto m = engine::Material::Create(name, shader);
   m->SetColor("_Color", color);
   return m;
@@ -35,7 +36,8 @@ engine::MeshRenderer* AddRenderer(GameObject* o, const char* mesh,
   return r;
 }
 
-GameObject* Child(Scene& s, GameObject* parent, const char* name, glm::vec3 local = glm::vec3(0.0f)) {
+GameObject* Child(Scene& s, GameObject* parent, const char* name,
+                  glm::vec3 local = glm::vec3(0.0f)) {
   GameObject* o = s.CreateGameObject(name, &parent->transform());
   o->transform().SetLocalPosition(local);
   return o;
@@ -103,7 +105,8 @@ PrefabMaterials PrefabMaterials::Create() {
   return m;
 }
 
-engine::ObjectTemplate Prefabs::StackingPlate(const SceneTuning*, const PrefabMaterials* materials) {
+engine::ObjectTemplate Prefabs::StackingPlate(const SceneTuning*,
+                                              const PrefabMaterials* materials) {
   return [materials](Scene& s, Transform* parent) {
     GameObject* o = s.CreateGameObject("StackedPlate", parent);
     AddSinglePlate(s, o, materials);
@@ -123,7 +126,8 @@ engine::ObjectTemplate Prefabs::Plate(const SceneTuning* tuning, const PrefabMat
     auto* plate = o->AddComponent<game::Plate>();
     plate->b_collider = collider;
     plate->yOffsetTransform = &Child(s, o, "YOffset", tuning->plateStep)->transform();
-    plate->twinConnectorParent = &Child(s, o, "TwinConnectorParent", tuning->twinConnectorParent)->transform();
+    plate->twinConnectorParent =
+        &Child(s, o, "TwinConnectorParent", tuning->twinConnectorParent)->transform();
     GameObject* dissolve = AddTintedBurst(s, o, "DissolveParticle");
     dissolve->SetActive(false);
     plate->dissolveParticle = dissolve;
@@ -185,7 +189,8 @@ engine::ObjectTemplate Prefabs::Rack(const SceneTuning* tuning, const PrefabMate
     target->trail = trail;
     const int count = std::max(1, tuning->rackSlots);
     for (int i = 0; i < count; ++i) {
-      float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * tuning->rackSlotSpacing;
+      float x =
+          (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * tuning->rackSlotSpacing;
       std::string name = "Slot" + std::to_string(i);
       auto* slot = Child(s, o, name.c_str(), glm::vec3(x, 0.1f, 0.0f))->AddComponent<game::Slot>();
       slot->type = static_cast<SlotType>(i % 3);

@@ -26,7 +26,8 @@ inline constexpr const char* kTrayLayer = "TrayLayer";
 
 struct Prefabs {
   static engine::ObjectTemplate Plate(const SceneTuning* tuning, const PrefabMaterials* materials);
-  static engine::ObjectTemplate StackingPlate(const SceneTuning* tuning, const PrefabMaterials* materials);
+  static engine::ObjectTemplate StackingPlate(const SceneTuning* tuning,
+                                              const PrefabMaterials* materials);
   static engine::ObjectTemplate Tray(const SceneTuning* tuning, const PrefabMaterials* materials);
   static engine::ObjectTemplate Rack(const SceneTuning* tuning, const PrefabMaterials* materials);
   static engine::ObjectTemplate TwinConnector(const PrefabMaterials* materials);

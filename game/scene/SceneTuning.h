@@ -50,30 +50,33 @@ struct SceneTuning {
   // Effects live this long before they remove themselves.
   float effectLifetime = 2.0f;
 
-  static constexpr auto kFields = std::make_tuple(
-      engine::Field("plateColliderSize", &SceneTuning::plateColliderSize),
-      engine::Field("plateColliderCenter", &SceneTuning::plateColliderCenter),
-      engine::Field("plateStep", &SceneTuning::plateStep),
-      engine::Field("twinConnectorParent", &SceneTuning::twinConnectorParent),
-      engine::Field("placeOffset", &SceneTuning::placeOffset), engine::Field("placeHeight", &SceneTuning::placeHeight),
-      engine::Field("trayColliderSize", &SceneTuning::trayColliderSize),
-      engine::Field("lidHeight", &SceneTuning::lidHeight),
-      engine::Field("lidColliderSize", &SceneTuning::lidColliderSize),
-      engine::Field("rackSlots", &SceneTuning::rackSlots),
-      engine::Field("rackSlotSpacing", &SceneTuning::rackSlotSpacing),
-      engine::Field("targetSpawnPoint", &SceneTuning::targetSpawnPoint),
-      engine::Field("targetPosition1", &SceneTuning::targetPosition1),
-      engine::Field("targetPosition2", &SceneTuning::targetPosition2),
-      engine::Field("dockCount", &SceneTuning::dockCount), engine::Field("dockPlaces", &SceneTuning::dockPlaces),
-      engine::Field("firstDock", &SceneTuning::firstDock), engine::Field("dockSpacing", &SceneTuning::dockSpacing),
-      engine::Field("dockPlaceSpacing", &SceneTuning::dockPlaceSpacing),
-      engine::Field("gameContents", &SceneTuning::gameContents),
-      engine::Field("cameraPosition", &SceneTuning::cameraPosition),
-      engine::Field("cameraPitch", &SceneTuning::cameraPitch),
-      engine::Field("cameraOrthographic", &SceneTuning::cameraOrthographic),
-      engine::Field("cameraOrthographicSize", &SceneTuning::cameraOrthographicSize),
-      engine::Field("cameraFieldOfView", &SceneTuning::cameraFieldOfView),
-      engine::Field("effectLifetime", &SceneTuning::effectLifetime));
+  static constexpr auto kFields =
+      std::make_tuple(engine::Field("plateColliderSize", &SceneTuning::plateColliderSize),
+                      engine::Field("plateColliderCenter", &SceneTuning::plateColliderCenter),
+                      engine::Field("plateStep", &SceneTuning::plateStep),
+                      engine::Field("twinConnectorParent", &SceneTuning::twinConnectorParent),
+                      engine::Field("placeOffset", &SceneTuning::placeOffset),
+                      engine::Field("placeHeight", &SceneTuning::placeHeight),
+                      engine::Field("trayColliderSize", &SceneTuning::trayColliderSize),
+                      engine::Field("lidHeight", &SceneTuning::lidHeight),
+                      engine::Field("lidColliderSize", &SceneTuning::lidColliderSize),
+                      engine::Field("rackSlots", &SceneTuning::rackSlots),
+                      engine::Field("rackSlotSpacing", &SceneTuning::rackSlotSpacing),
+                      engine::Field("targetSpawnPoint", &SceneTuning::targetSpawnPoint),
+                      engine::Field("targetPosition1", &SceneTuning::targetPosition1),
+                      engine::Field("targetPosition2", &SceneTuning::targetPosition2),
+                      engine::Field("dockCount", &SceneTuning::dockCount),
+                      engine::Field("dockPlaces", &SceneTuning::dockPlaces),
+                      engine::Field("firstDock", &SceneTuning::firstDock),
+                      engine::Field("dockSpacing", &SceneTuning::dockSpacing),
+                      engine::Field("dockPlaceSpacing", &SceneTuning::dockPlaceSpacing),
+                      engine::Field("gameContents", &SceneTuning::gameContents),
+                      engine::Field("cameraPosition", &SceneTuning::cameraPosition),
+                      engine::Field("cameraPitch", &SceneTuning::cameraPitch),
+                      engine::Field("cameraOrthographic", &SceneTuning::cameraOrthographic),
+                      engine::Field("cameraOrthographicSize", &SceneTuning::cameraOrthographicSize),
+                      engine::Field("cameraFieldOfView", &SceneTuning::cameraFieldOfView),
+                      engine::Field("effectLifetime", &SceneTuning::effectLifetime));
 };
 
 }  // namespace game

@@ -40,11 +40,13 @@ void GameEvents::FireEventSaveDataAction() { FireNamed(ActionSaveData); }
 void GameEvents::SetFireObserver(FireObserver observer) { Observer() = std::move(observer); }
 
 void GameEvents::ClearAllForTests() {
-  for (GameEvent<>* event : {&ActionStartGame, &ActionRestartGame, &ActionGameComplete, &ActionGameReset,
-                             &ActionGameWin, &ActionGameLose, &ActionResumeGame, &ActionPauseGame, &ActionSaveData}) {
+  for (GameEvent<>* event :
+       {&ActionStartGame, &ActionRestartGame, &ActionGameComplete, &ActionGameReset, &ActionGameWin,
+        &ActionGameLose, &ActionResumeGame, &ActionPauseGame, &ActionSaveData}) {
     event->Clear();
   }
-  for (GameEvent<bool>* event : {&ActionSetVolumeBGM, &ActionSetVolumeSFX, &ActionSetVolumeHaptic}) event->Clear();
+  for (GameEvent<bool>* event : {&ActionSetVolumeBGM, &ActionSetVolumeSFX, &ActionSetVolumeHaptic})
+    event->Clear();
   Observer() = nullptr;
 }
 

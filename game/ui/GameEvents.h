@@ -130,7 +130,8 @@ class GameEvents {
 
   // Called with the event's name (and its argument, for the bool events) at the start of every
   // fire, subscribers or not; for tracing (the simulator prints it). Empty: no observer.
-  using FireObserver = std::function<void(std::string_view eventName, std::optional<bool> argument)>;
+  using FireObserver =
+      std::function<void(std::string_view eventName, std::optional<bool> argument)>;
   static void SetFireObserver(FireObserver observer);
 
   // Drops every subscription and the observer, so each test starts from an empty hub.

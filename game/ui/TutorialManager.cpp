@@ -20,7 +20,8 @@ constexpr std::size_t kPointedStack = 1;
 constexpr float kHandHeight = 0.5f;
 
 bool OnTutorialLevel() {
-  return LevelManager::instance && LevelManager::instance->GetCurrentLevelNumber() == kTutorialLevel;
+  return LevelManager::instance &&
+         LevelManager::instance->GetCurrentLevelNumber() == kTutorialLevel;
 }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -57,8 +58,11 @@ engine::Co TutorialManager::ShowAfterDelay() {
 }
 
 void TutorialManager::PlaceHand() {
-  const LevelInfo* info = LevelManager::instance ? LevelManager::instance->levelInfo.get() : nullptr;
-  Plate* pointed = info && info->allPlates.size() > kPointedStack ? info->allPlates[kPointedStack].get() : nullptr;
+  const LevelInfo* info =
+      LevelManager::instance ? LevelManager::instance->levelInfo.get() : nullptr;
+  Plate* pointed = info && info->allPlates.size() > kPointedStack
+                       ? info->allPlates[kPointedStack].get()
+                       : nullptr;
   engine::Camera* camera = engine::Camera::main();
   if (!pointed || !camera) {
     // Content fault: level 1 must have two stacks. The hand stays where it was.

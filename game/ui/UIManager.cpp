@@ -68,7 +68,8 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::PanelSizeAdjust() {
-  float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+  float aspect =
+      static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
   panelScale = glm::vec3(aspect < kNarrowAspect ? kNarrowPanelScale : 1.0f);
 }
 

@@ -18,7 +18,9 @@
 namespace platform {
 
 HeadlessGame::HeadlessGame(std::unique_ptr<game::GameContent> content, HeadlessOptions options)
-    : content_(std::move(content)), store_(options.store ? options.store : &ownStore_), fps_(options.fps) {
+    : content_(std::move(content)),
+      store_(options.store ? options.store : &ownStore_),
+      fps_(options.fps) {
   // A new run of the app: nothing of a previous game in this process carries over.
   game::GameEvents::ClearAllForTests();
   game::UserProgressModel::ResetForTests();
@@ -85,7 +87,8 @@ glm::vec2 HeadlessGame::ScreenPositionOf(const game::Plate& plate) const {
 }
 
 bool HeadlessGame::Tap(int index) {
-  if (index < 0 || index >= static_cast<int>(builtStacks_.size()) || !builtStacks_[index]) return false;
+  if (index < 0 || index >= static_cast<int>(builtStacks_.size()) || !builtStacks_[index])
+    return false;
   glm::vec2 at = ScreenPositionOf(*builtStacks_[index]);
   Touch(0, at);
   Frame();
@@ -95,7 +98,8 @@ bool HeadlessGame::Tap(int index) {
 }
 
 bool HeadlessGame::Hit(int index) {
-  if (index < 0 || index >= static_cast<int>(builtStacks_.size()) || !builtStacks_[index]) return false;
+  if (index < 0 || index >= static_cast<int>(builtStacks_.size()) || !builtStacks_[index])
+    return false;
   builtStacks_[index]->HitCallback();
   return true;
 }

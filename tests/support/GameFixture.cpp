@@ -30,9 +30,14 @@ GameFixture::GameFixture(GameSetup setup) {
     nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
     for (std::size_t i = 0; i < setup.levels.size(); ++i) {
       files.push_back({"level" + std::to_string(i + 1) + ".json", setup.levels[i]});
-      list["levels"].push_back({{"levelNumber", std::to_string(i + 1)}, {"stackSize", 0}, {"boxSize", 0},
-                                {"mysteryPlateNumber", 0}, {"mysteryTrayNumber", 0}, {"twinPlateNumber", 0},
-                                {"matchQuantity", 0}, {"allTargets", nlohmann::ordered_json::array()},
+      list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
+                                {"stackSize", 0},
+                                {"boxSize", 0},
+                                {"mysteryPlateNumber", 0},
+                                {"mysteryTrayNumber", 0},
+                                {"twinPlateNumber", 0},
+                                {"matchQuantity", 0},
+                                {"allTargets", nlohmann::ordered_json::array()},
                                 {"extraTargets", nlohmann::ordered_json::array()}});
     }
     std::string listText = setup.levelList.empty() ? list.dump() : setup.levelList;
@@ -63,7 +68,8 @@ game::Plate* GameFixture::stack(int index) {
 }
 
 std::string GameFixture::LevelJson(const std::string& name, int stackSize, int matchQuantity,
-                                   const std::vector<TraySpec>& trays, const std::vector<StackSpec>& stacks,
+                                   const std::vector<TraySpec>& trays,
+                                   const std::vector<StackSpec>& stacks,
                                    const std::vector<std::string>& targets) {
   nlohmann::ordered_json level;
   level["levelNumber"] = name;
@@ -72,16 +78,20 @@ std::string GameFixture::LevelJson(const std::string& name, int stackSize, int m
   level["matchQuantity"] = matchQuantity;
   level["allPlates"] = nlohmann::ordered_json::array();
   for (auto& s : stacks) {
-    level["allPlates"].push_back(
-        {{"color", s.color}, {"stackSize", s.size ? s.size : stackSize}, {"isMystery", s.mystery}, {"isTwin", s.twin}});
+    level["allPlates"].push_back({{"color", s.color},
+                                  {"stackSize", s.size ? s.size : stackSize},
+                                  {"isMystery", s.mystery},
+                                  {"isTwin", s.twin}});
   }
   level["allTargets"] = nlohmann::ordered_json::array();
-  for (auto& t : targets) level["allTargets"].push_back({{"color", t}, {"quantity", matchQuantity}});
+  for (auto& t : targets)
+    level["allTargets"].push_back({{"color", t}, {"quantity", matchQuantity}});
   level["allTrays"] = nlohmann::ordered_json::array();
   int idx = 0;
   for (auto& t : trays) {
-    level["allTrays"].push_back(
-        {{"idx", idx++}, {"position", {{"x", t.x}, {"y", t.y}, {"z", t.z}}}, {"isMystery", t.mystery}});
+    level["allTrays"].push_back({{"idx", idx++},
+                                 {"position", {{"x", t.x}, {"y", t.y}, {"z", t.z}}},
+                                 {"isMystery", t.mystery}});
   }
   return level.dump(2);
 }

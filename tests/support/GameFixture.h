@@ -71,7 +71,8 @@ class GameFixture {
     bool mystery = false;
   };
   static std::string LevelJson(const std::string& name, int stackSize, int matchQuantity,
-                               const std::vector<TraySpec>& trays, const std::vector<StackSpec>& stacks,
+                               const std::vector<TraySpec>& trays,
+                               const std::vector<StackSpec>& stacks,
                                const std::vector<std::string>& targets);
 
  private:

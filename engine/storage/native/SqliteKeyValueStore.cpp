@@ -43,11 +43,14 @@ SqliteOpenResult SqliteKeyValueStore::Open(const std::string& path) {
   return {std::move(store), ""};
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::string path)
+    : db_(db), path_(std::move(path)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() { sqlite3_close(db_); }
 
-void SqliteKeyValueStore::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+void SqliteKeyValueStore::SetBusyTimeout(int milliseconds) {
+  sqlite3_busy_timeout(db_, milliseconds);
+}
 
 std::string SqliteKeyValueStore::Fail(const std::string& what) const {
   return path_ + ": " + what + ": " + sqlite3_errmsg(db_);
@@ -65,11 +68,12 @@ std::string SqliteKeyValueStore::Prepare() {
       "  kind TEXT NOT NULL,"
       "  text_value TEXT,"
       "  int_value INTEGER);";
-  if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) return Fail("cannot prepare");
+  if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Fail("cannot prepare");
 
   Statement select;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, text_value, int_value FROM entries", -1, &select.stmt,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, text_value, int_value FROM entries", -1,
+                         &select.stmt, nullptr) != SQLITE_OK) {
     return Fail("cannot read entries");
   }
   int rc;
@@ -82,7 +86,8 @@ std::string SqliteKeyValueStore::Prepare() {
       values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.stmt, 3));
     } else {
       // Left in the file untouched: a newer build may know the kind.
-      Log::Warning("Storage: " + path_ + ": key \"" + key + "\" has unknown kind \"" + kind + "\"; ignored");
+      Log::Warning("Storage: " + path_ + ": key \"" + key + "\" has unknown kind \"" + kind +
+                   "\"; ignored");
     }
   }
   if (rc != SQLITE_DONE) return Fail("cannot read entries");
@@ -130,13 +135,16 @@ std::vector<std::string> SqliteKeyValueStore::Keys() const {
 }
 
 void SqliteKeyValueStore::Flush() {
-  if (!TryFlush()) Log::Error("Storage: flush failed, changes kept for the next flush: " + lastError_);
+  if (!TryFlush())
+    Log::Error("Storage: flush failed, changes kept for the next flush: " + lastError_);
 }
 
 bool SqliteKeyValueStore::WriteChange(const std::string& key, const std::optional<Value>& value) {
   Statement statement;
-  const char* sql = value ? "INSERT OR REPLACE INTO entries (key, kind, text_value, int_value) VALUES (?, ?, ?, ?)"
-                          : "DELETE FROM entries WHERE key = ?";
+  const char* sql =
+      value
+          ? "INSERT OR REPLACE INTO entries (key, kind, text_value, int_value) VALUES (?, ?, ?, ?)"
+          : "DELETE FROM entries WHERE key = ?";
   if (sqlite3_prepare_v2(db_, sql, -1, &statement.stmt, nullptr) != SQLITE_OK) return false;
   BindText(statement.stmt, 1, key);
   if (value) {

@@ -26,7 +26,7 @@ class SqliteKeyValueStore;
 
 struct SqliteOpenResult {
   std::unique_ptr<SqliteKeyValueStore> store;  // empty exactly when `error` is set
-  std::string error;                            // "<path>: <what failed>: <SQLite's message>"
+  std::string error;                           // "<path>: <what failed>: <SQLite's message>"
 
   explicit operator bool() const { return store != nullptr; }
 };

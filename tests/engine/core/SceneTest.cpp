@@ -46,7 +46,8 @@ TEST_F(SceneTest, HooksRunInLifecycleOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
   scene.Step(1.0 / 60);
   scene.Step(1.0 / 60);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
   calls.clear();
   a->SetActive(false);
   scene.Step(1.0 / 60);
@@ -54,7 +55,8 @@ TEST_F(SceneTest, HooksRunInLifecycleOrder) {
   Destroy(a);
   EXPECT_TRUE(a->IsAlive());
   scene.Step(1.0 / 60);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:Update", "a:OnDisable", "a:OnDestroy"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:Update", "a:OnDisable",
+                                             "a:OnDestroy"}));
 }
 
 TEST_F(SceneTest, TemplateWakesAfterWholeHierarchyIsBuilt) {
@@ -71,7 +73,8 @@ TEST_F(SceneTest, TemplateWakesAfterWholeHierarchyIsBuilt) {
     return root;
   };
   GameObject* built = scene.Instantiate(templ, &parent->transform());
-  EXPECT_EQ(calls, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake",
+                                             "child:OnEnable"}));
   EXPECT_EQ(built->transform().position(), glm::vec3(1, 2, 0));
   EXPECT_EQ(built->FindChild("child")->gameObject()->name, "child");
 }

@@ -62,22 +62,46 @@ TEST(PhysicsQueryTest, RayFromInsideOrOnABoxDoesNotHitIt) {
 TEST(PhysicsQueryTest, RaysUseTheFullWorldTransform) {
   struct Case {
     const char* what;
-    glm::vec3 euler;     // degrees, of the collider's object
-    glm::vec3 scale;     // of the collider's object
+    glm::vec3 euler;  // degrees, of the collider's object
+    glm::vec3 scale;  // of the collider's object
     glm::vec3 parentScale;
     glm::vec3 origin;
     glm::vec3 direction;
-    float expected;      // distance, or < 0 for a miss
+    float expected;  // distance, or < 0 for a miss
   };
   const float diag = std::sqrt(2.0f) / 2.0f;
   const Case cases[] = {
       {"scaled along x", {0, 0, 0}, {4, 1, 1}, {1, 1, 1}, {-10, 0, 0}, {1, 0, 0}, 8.0f},
-      {"scaled x, turned 90 about y", {0, 90, 0}, {4, 1, 1}, {1, 1, 1}, {0, 0, -10}, {0, 0, 1}, 8.0f},
+      {"scaled x, turned 90 about y",
+       {0, 90, 0},
+       {4, 1, 1},
+       {1, 1, 1},
+       {0, 0, -10},
+       {0, 0, 1},
+       8.0f},
       {"scaled x, turned 90, side", {0, 90, 0}, {4, 1, 1}, {1, 1, 1}, {-10, 0, 0}, {1, 0, 0}, 9.5f},
-      {"turned 45 about z: corner first", {0, 0, 45}, {1, 1, 1}, {1, 1, 1}, {-10, 0, 0}, {1, 0, 0}, 10.0f - diag},
-      {"turned 45 about z: misses beside the corner", {0, 0, 45}, {1, 1, 1}, {1, 1, 1}, {-10, 0.72f, 0}, {1, 0, 0}, -1},
+      {"turned 45 about z: corner first",
+       {0, 0, 45},
+       {1, 1, 1},
+       {1, 1, 1},
+       {-10, 0, 0},
+       {1, 0, 0},
+       10.0f - diag},
+      {"turned 45 about z: misses beside the corner",
+       {0, 0, 45},
+       {1, 1, 1},
+       {1, 1, 1},
+       {-10, 0.72f, 0},
+       {1, 0, 0},
+       -1},
       {"parent scale counts", {0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {-10, 0, 0}, {1, 0, 0}, 8.5f},
-      {"unnormalised direction", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {-10, 0, 0}, {0.001f, 0, 0}, 9.5f},
+      {"unnormalised direction",
+       {0, 0, 0},
+       {1, 1, 1},
+       {1, 1, 1},
+       {-10, 0, 0},
+       {0.001f, 0, 0},
+       9.5f},
       {"zero direction", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {-10, 0, 0}, {0, 0, 0}, -1},
       {"scaled to nothing", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {-10, 0, 0}, {1, 0, 0}, -1},
       {"pointing away", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {-10, 0, 0}, {-1, 0, 0}, -1},
@@ -203,8 +227,7 @@ TEST(PhysicsQueryTest, DisabledHiddenAndDestroyedCollidersAreIgnored) {
   parent->SetActive(false);
   EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f)),
             (std::vector<std::string>{"doomed", "kept"}));
-  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 3}, {0.6f, 0.6f, 1.6f})),
-            std::vector<std::string>{});
+  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 3}, {0.6f, 0.6f, 1.6f})), std::vector<std::string>{});
 
   // Destruction takes effect at the end of the frame; until then the collider is still found.
   scene.Destroy(doomed->gameObject());

@@ -27,7 +27,8 @@ TEST(ParticleSystemTest, RetintingChangesOnlyLaterParticles) {
   scene.Advance(0.3);
   ASSERT_EQ(ps->particleCount(), 8);
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(ps->particles()[static_cast<std::size_t>(i)].color, i < redCount ? kRed : kGreen) << i;
+    EXPECT_EQ(ps->particles()[static_cast<std::size_t>(i)].color, i < redCount ? kRed : kGreen)
+        << i;
   }
 }
 

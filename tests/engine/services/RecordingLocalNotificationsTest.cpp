@@ -83,11 +83,13 @@ TEST_F(RecordingLocalNotificationsTest, ScheduleRoundTripsThroughTheStore) {
   EXPECT_EQ(later.Channels(), (std::vector<NotificationChannel>{Channel()}));
 
   // The stored text is a JSON list with the documented keys, in order.
-  auto stored = nlohmann::ordered_json::parse(store.GetString(RecordingLocalNotifications::kScheduledKey));
+  auto stored =
+      nlohmann::ordered_json::parse(store.GetString(RecordingLocalNotifications::kScheduledKey));
   ASSERT_TRUE(stored.is_array());
   std::vector<std::string> keys;
   for (auto& [k, v] : stored[0].items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "title", "text", "smallIcon", "largeIcon", "channelId", "fireTime"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "title", "text", "smallIcon", "largeIcon",
+                                            "channelId", "fireTime"}));
   EXPECT_EQ(stored[1]["fireTime"], "2025-01-01T10:30:00");
 
   later.CancelAllScheduled();
@@ -102,8 +104,8 @@ TEST_F(RecordingLocalNotificationsTest, CallsAreRecordedInOrder) {
   service.RegisterChannel(Channel());
   service.Schedule(Reminder("a", {2024, 1, 1, 12, 0, 0}));
   using C = NotificationCall;
-  EXPECT_EQ(service.calls(),
-            (std::vector<C>{C::RemoveAllDisplayed, C::CancelAllScheduled, C::RegisterChannel, C::Schedule}));
+  EXPECT_EQ(service.calls(), (std::vector<C>{C::RemoveAllDisplayed, C::CancelAllScheduled,
+                                             C::RegisterChannel, C::Schedule}));
   EXPECT_EQ(service.CountOf(C::Schedule), 1);
   service.Clear();
   EXPECT_TRUE(service.calls().empty());
@@ -146,7 +148,8 @@ TEST_F(RecordingLocalNotificationsTest, UnreadableStoredListReadsAsEmptyAndIsRep
       "not json",
       "{\"id\":1}",
       "[{\"id\":1,\"title\":\"t\"}]",
-      "[{\"id\":1,\"title\":\"t\",\"text\":\"\",\"smallIcon\":\"\",\"largeIcon\":\"\",\"channelId\":\"\","
+      "[{\"id\":1,\"title\":\"t\",\"text\":\"\",\"smallIcon\":\"\",\"largeIcon\":\"\","
+      "\"channelId\":\"\","
       "\"fireTime\":\"2024-13-01T00:00:00\"}]",
   };
   for (const std::string& text : broken) {

@@ -40,8 +40,8 @@ TEST_F(ServicesTest, DefaultsAreTheRecordingVersionsAndKeepCallsInOrder) {
   Services::Haptics().Medium();
   Services::Haptics().Light();
   EXPECT_EQ(Services::Recording().haptics.impulses(),
-            (std::vector<HapticImpulse>{HapticImpulse::Heavy, HapticImpulse::Light, HapticImpulse::Medium,
-                                        HapticImpulse::Light}));
+            (std::vector<HapticImpulse>{HapticImpulse::Heavy, HapticImpulse::Light,
+                                        HapticImpulse::Medium, HapticImpulse::Light}));
   EXPECT_STREQ(HapticImpulseName(HapticImpulse::Heavy), "Heavy");
 
   EXPECT_FALSE(Services::Recording().application.quitRequested());

@@ -27,8 +27,9 @@ struct Leaf {
   std::int32_t count = 0;
   Shade shade = Shade::None;
   bool flag = false;
-  static constexpr auto kFields = std::make_tuple(engine::Field("count", &Leaf::count), engine::Field("shade", &Leaf::shade),
-                                                  engine::Field("flag", &Leaf::flag));
+  static constexpr auto kFields =
+      std::make_tuple(engine::Field("count", &Leaf::count), engine::Field("shade", &Leaf::shade),
+                      engine::Field("flag", &Leaf::flag));
   bool operator==(const Leaf&) const = default;
 };
 
@@ -43,9 +44,10 @@ struct Root {
   std::vector<Leaf> leaves;
   std::vector<std::string> tags;
   static constexpr auto kFields = std::make_tuple(
-      engine::Field("name", &Root::name), engine::Field("big", &Root::big), engine::Field("ratio", &Root::ratio),
-      engine::Field("precise", &Root::precise), engine::Field("position", &Root::position),
-      engine::Field("tint", &Root::tint), engine::Field("loose", &Root::loose), engine::Field("leaves", &Root::leaves),
+      engine::Field("name", &Root::name), engine::Field("big", &Root::big),
+      engine::Field("ratio", &Root::ratio), engine::Field("precise", &Root::precise),
+      engine::Field("position", &Root::position), engine::Field("tint", &Root::tint),
+      engine::Field("loose", &Root::loose), engine::Field("leaves", &Root::leaves),
       engine::Field("tags", &Root::tags));
   bool operator==(const Root&) const = default;
 };
@@ -64,10 +66,11 @@ Root Sample() {
 }
 
 TEST(JsonTest, CompactTextHasFieldsInDeclarationOrderAndNoWhiteSpace) {
-  EXPECT_EQ(engine::ToJsonText(Sample()),
-            R"({"name":"sample","big":-9223372036854775808,"ratio":0.1,"precise":0.3333333333333333,)"
-            R"("position":{"x":1.5,"y":-2.0,"z":0.3},"tint":{"r":0.25,"g":0.5,"b":0.75,"a":1.0},"loose":0,)"
-            R"("leaves":[{"count":3,"shade":2,"flag":true},{"count":-7,"shade":1,"flag":false}],"tags":["a","b"]})");
+  EXPECT_EQ(
+      engine::ToJsonText(Sample()),
+      R"({"name":"sample","big":-9223372036854775808,"ratio":0.1,"precise":0.3333333333333333,)"
+      R"("position":{"x":1.5,"y":-2.0,"z":0.3},"tint":{"r":0.25,"g":0.5,"b":0.75,"a":1.0},"loose":0,)"
+      R"("leaves":[{"count":3,"shade":2,"flag":true},{"count":-7,"shade":1,"flag":false}],"tags":["a","b"]})");
 }
 
 TEST(JsonTest, PrettyTextIsIndentedAndReadsBackEqual) {
@@ -99,18 +102,22 @@ TEST(JsonTest, ProblemsNameFileKeyPathAndWhatWasWrong) {
       {R"({"leaves":[{"count":1,"shade":0,"flag":true},{"count":"4","shade":0,"flag":true}]})",
        "levels/12.json: leaves[1].count: expected an integer, found a string"},
       {R"({"leaves":[{"count":2147483648,"shade":0,"flag":true}]})",
-       "levels/12.json: leaves[0].count: integer 2147483648 is out of range (-2147483648 to 2147483647)"},
+       "levels/12.json: leaves[0].count: integer 2147483648 is out of range (-2147483648 to "
+       "2147483647)"},
       {R"({"leaves":[{"count":-2147483649,"shade":0,"flag":true}]})",
-       "levels/12.json: leaves[0].count: integer -2147483649 is out of range (-2147483648 to 2147483647)"},
+       "levels/12.json: leaves[0].count: integer -2147483649 is out of range (-2147483648 to "
+       "2147483647)"},
       {R"({"big":9223372036854775808})",
-       "levels/12.json: big: integer 9223372036854775808 is out of range (-9223372036854775808 to 9223372036854775807)"},
+       "levels/12.json: big: integer 9223372036854775808 is out of range (-9223372036854775808 to "
+       "9223372036854775807)"},
       {R"({"leaves":[{"count":1.5,"shade":0,"flag":true}]})",
        "levels/12.json: leaves[0].count: expected an integer, found a number with a fraction"},
       {R"({"leaves":[{"count":1,"shade":3,"flag":true}]})",
        "levels/12.json: leaves[0].shade: 3 is not a Shade value (0 to 2)"},
       {R"({"leaves":[{"count":1,"shade":0,"flag":1}]})",
        "levels/12.json: leaves[0].flag: expected a boolean, found an integer"},
-      {R"({"position":{"x":1,"y":"2","z":3}})", "levels/12.json: position.y: expected a number, found a string"},
+      {R"({"position":{"x":1,"y":"2","z":3}})",
+       "levels/12.json: position.y: expected a number, found a string"},
       {R"({"ratio":1e300})", "levels/12.json: ratio: number 1e+300 is out of range for a float"},
       {R"({"tags":"a"})", "levels/12.json: tags: expected an array, found a string"},
       {R"({"tags":["a",null]})", "levels/12.json: tags[1]: expected a string, found null"},
@@ -128,7 +135,8 @@ TEST(JsonTest, ProblemsNameFileKeyPathAndWhatWasWrong) {
 TEST(JsonTest, ExceptionCarriesItsParts) {
   Root root;
   try {
-    engine::FromJsonText(R"({"leaves":[{"count":true}]})", root, {"f.json", engine::MissingKeys::KeepDefault});
+    engine::FromJsonText(R"({"leaves":[{"count":true}]})", root,
+                         {"f.json", engine::MissingKeys::KeepDefault});
     FAIL() << "no error";
   } catch (const engine::JsonReadError& error) {
     EXPECT_EQ(error.file(), "f.json");
@@ -147,7 +155,8 @@ TEST(JsonTest, InvalidTextIsReportedWithTheFile) {
 TEST(JsonTest, MissingKeysAreAnErrorWhenStrictAndKeepDefaultsWhenLenient) {
   const char* text = R"({"name":"x","leaves":[{"count":5}],"unknown":{"deep":[1]}})";
   Root strict;
-  EXPECT_EQ(engine::TryFromJsonText(text, strict, {"f.json", engine::MissingKeys::Error}).error, "f.json: big: missing key");
+  EXPECT_EQ(engine::TryFromJsonText(text, strict, {"f.json", engine::MissingKeys::Error}).error,
+            "f.json: big: missing key");
   std::string full = engine::ToJsonText(Sample());
   full.replace(full.find(R"("y":-2.0,)"), 9, "");
   EXPECT_EQ(engine::TryFromJsonText(full, strict, {"f.json", engine::MissingKeys::Error}).error,
@@ -156,7 +165,8 @@ TEST(JsonTest, MissingKeysAreAnErrorWhenStrictAndKeepDefaultsWhenLenient) {
 
   Root lenient;
   lenient.big = 42;
-  ASSERT_TRUE(engine::TryFromJsonText(text, lenient, {"f.json", engine::MissingKeys::KeepDefault}).ok());
+  ASSERT_TRUE(
+      engine::TryFromJsonText(text, lenient, {"f.json", engine::MissingKeys::KeepDefault}).ok());
   EXPECT_EQ(lenient.name, "x");
   EXPECT_EQ(lenient.big, 42);
   ASSERT_EQ(lenient.leaves.size(), 1u);
@@ -174,7 +184,8 @@ TEST(JsonTest, FloatsAreWrittenInTheFewestDigitsThatReadBackExactly) {
   }
   EXPECT_EQ(engine::ToJson(0.3f).dump(), "0.3");
   Root root;
-  EXPECT_FALSE(engine::TryFromJsonText(R"({"ratio":3.4028236e38})", root, {"", engine::MissingKeys::KeepDefault}));
+  EXPECT_FALSE(engine::TryFromJsonText(R"({"ratio":3.4028236e38})", root,
+                                       {"", engine::MissingKeys::KeepDefault}));
 }
 
 TEST(JsonTest, IntegersAreAcceptedByFloatFields) {

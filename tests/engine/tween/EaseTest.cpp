@@ -9,12 +9,12 @@ using namespace engine;
 namespace {
 
 constexpr Ease kAllEases[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,     Ease::InOutSine, Ease::InQuad,
-    Ease::OutQuad,   Ease::InOutQuad,  Ease::InCubic,     Ease::OutCubic,  Ease::InOutCubic,
-    Ease::InQuart,   Ease::OutQuart,   Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,
-    Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,     Ease::InOutExpo, Ease::InCirc,
-    Ease::OutCirc,   Ease::InOutCirc,  Ease::InBack,      Ease::OutBack,   Ease::InOutBack,
-    Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
+    Ease::Linear,      Ease::InSine,     Ease::OutSine,      Ease::InOutSine, Ease::InQuad,
+    Ease::OutQuad,     Ease::InOutQuad,  Ease::InCubic,      Ease::OutCubic,  Ease::InOutCubic,
+    Ease::InQuart,     Ease::OutQuart,   Ease::InOutQuart,   Ease::InQuint,   Ease::OutQuint,
+    Ease::InOutQuint,  Ease::InExpo,     Ease::OutExpo,      Ease::InOutExpo, Ease::InCirc,
+    Ease::OutCirc,     Ease::InOutCirc,  Ease::InBack,       Ease::OutBack,   Ease::InOutBack,
+    Ease::InElastic,   Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,
     Ease::InOutBounce,
 };
 
@@ -67,7 +67,8 @@ TEST(EaseTest, CurvesMatchTheirTextbookValues) {
       {Ease::InCirc, 0.6f, 0.2f},
       {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
       {Ease::InOutCirc, 0.5f, 0.5f},
-      // Back overshoots by the classic 1.70158 factor: below 0 on the way in, above 1 on the way out.
+      // Back overshoots by the classic 1.70158 factor: below 0 on the way in, above 1 on the way
+      // out.
       {Ease::InBack, 0.5f, -0.0876975f},
       {Ease::OutBack, 0.5f, 1.0876975f},
       {Ease::InOutBack, 0.5f, 0.5f},

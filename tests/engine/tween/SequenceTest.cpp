@@ -48,7 +48,9 @@ TEST_F(SequenceTest, CallbacksRunAtTheirTimesAndEqualTimesInInsertionOrder) {
 TEST_F(SequenceTest, NestedAndAppendedTweensFollowTheTimeline) {
   Transform* t = NewTransform("t");
   SequenceHandle s = Tweens::Sequence();
-  s.Insert(0.1, Tweens::LocalMove(t, {10, 0, 0}, 0.2).SetEase(Ease::Linear).OnComplete(RecordFrame("move")))
+  s.Insert(
+       0.1,
+       Tweens::LocalMove(t, {10, 0, 0}, 0.2).SetEase(Ease::Linear).OnComplete(RecordFrame("move")))
       .Append(Tweens::Scale(t, {2, 2, 2}, 0.1).SetDelay(0.1).OnComplete(RecordFrame("scale")))
       .AppendCallback(RecordFrame("after scale"))
       .AppendInterval(0.5)
@@ -60,7 +62,8 @@ TEST_F(SequenceTest, NestedAndAppendedTweensFollowTheTimeline) {
   Frames(60);
   // The move ends at 0.3 (frame 18); the scale, appended there, waits 0.1 and runs 0.1 (frame 30);
   // the interval after it ends at 1.0 (frame 60).
-  EXPECT_EQ(events, (std::vector<std::string>{"move@18", "scale@30", "after scale@30", "sequence@60"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"move@18", "scale@30", "after scale@30", "sequence@60"}));
   EXPECT_EQ(t->localScale(), glm::vec3(2, 2, 2));
 }
 
@@ -70,7 +73,9 @@ TEST_F(SequenceTest, DelaySpeedAndUnscaledTimeApplyToTheWholeTimeline) {
   Tweens::Sequence()
       .SetSpeed(2.0)
       .InsertCallback(0.5, RecordFrame("fast"))
-      .Insert(0.0, Tweens::LocalMove(t, {1, 0, 0}, 0.5).SetSpeed(100.0).OnComplete(RecordFrame("nested")));
+      .Insert(
+          0.0,
+          Tweens::LocalMove(t, {1, 0, 0}, 0.5).SetSpeed(100.0).OnComplete(RecordFrame("nested")));
   Frames(20);
   // The nested tween ignores its own speed; it comes first in frame 15 as its step starts earlier.
   EXPECT_EQ(events, (std::vector<std::string>{"delayed@6", "nested@15", "fast@15"}));
@@ -86,10 +91,11 @@ TEST_F(SequenceTest, DelaySpeedAndUnscaledTimeApplyToTheWholeTimeline) {
 TEST_F(SequenceTest, KillFromItsOwnCallbackStopsTheRest) {
   Transform* t = NewTransform("t");
   SequenceHandle s = Tweens::Sequence();
-  s.InsertCallback(0.1, [&] {
-     events.push_back("first");
-     s.Kill();
-   })
+  s.InsertCallback(0.1,
+                   [&] {
+                     events.push_back("first");
+                     s.Kill();
+                   })
       .InsertCallback(0.1, Record("same time"))
       .Insert(0.0, Tweens::LocalMove(t, {1, 0, 0}, 1.0).OnComplete(Record("nested")))
       .InsertCallback(0.5, Record("later"))
@@ -104,17 +110,19 @@ TEST_F(SequenceTest, KillFromItsOwnCallbackStopsTheRest) {
 TEST_F(SequenceTest, CompleteFromItsOwnCallbackRunsEachRemainingStepOnce) {
   Transform* t = NewTransform("t");
   SequenceHandle s = Tweens::Sequence();
-  s.InsertCallback(0.1, [&] {
-     events.push_back("first");
-     s.Complete();
-     s.Complete();
-   })
+  s.InsertCallback(0.1,
+                   [&] {
+                     events.push_back("first");
+                     s.Complete();
+                     s.Complete();
+                   })
       .Insert(0.2, Tweens::LocalMove(t, {1, 0, 0}, 1.0).OnComplete(Record("nested")))
-      .InsertCallback(0.5, [&] {
-        events.push_back("later");
-        // Adding to a sequence while it completes must be harmless.
-        s.InsertCallback(0.6, Record("added"));
-      })
+      .InsertCallback(0.5,
+                      [&] {
+                        events.push_back("later");
+                        // Adding to a sequence while it completes must be harmless.
+                        s.InsertCallback(0.6, Record("added"));
+                      })
       .OnComplete(Record("sequence"));
   Frames(120);
   EXPECT_EQ(events, (std::vector<std::string>{"first", "nested", "later", "added", "sequence"}));
@@ -124,7 +132,8 @@ TEST_F(SequenceTest, CompleteFromItsOwnCallbackRunsEachRemainingStepOnce) {
 TEST_F(SequenceTest, NestedTweenOnADestroyedObjectIsDroppedAndTheSequenceGoesOn) {
   GameObject* doomed = scene.CreateGameObject("doomed");
   SequenceHandle s = Tweens::Sequence();
-  s.Insert(0.0, Tweens::LocalMove(&doomed->transform(), {1, 0, 0}, 1.0).OnComplete(Record("nested")))
+  s.Insert(0.0,
+           Tweens::LocalMove(&doomed->transform(), {1, 0, 0}, 1.0).OnComplete(Record("nested")))
       .InsertCallback(0.5, Record("step"))
       .OnComplete(Record("sequence"));
   Frames(10);
@@ -141,7 +150,8 @@ TEST_F(SequenceTest, OnlyFreshTweensCanJoin) {
   RecordingLogSink log;
   SequenceHandle other = Tweens::Sequence();
   TweenHandle fresh = Tweens::Scale(t, {2, 2, 2}, 0.1).OnComplete(Record("fresh"));
-  SequenceHandle s = Tweens::Sequence().Insert(0.5, started).Insert(0.0, fresh).OnComplete(Record("sequence"));
+  SequenceHandle s =
+      Tweens::Sequence().Insert(0.5, started).Insert(0.0, fresh).OnComplete(Record("sequence"));
   other.Insert(0.0, fresh);  // already nested in s
   Log::SetStderrEnabled(true);
   EXPECT_EQ(log.Of(LogLevel::Warning).size(), 2u);

@@ -34,7 +34,8 @@ TEST_F(TweenTest, CompletesInTheFirstFrameThatReachesDelayPlusDuration) {
     double duration;
     int frames;  // frame in which the callback must run
   };
-  const Case cases[] = {{0.0, 0.35, 21}, {0.1, 0.25, 21}, {0.5, 0.0, 30}, {0.0, kFrame, 1}, {0.0, 0.0, 1}};
+  const Case cases[] = {
+      {0.0, 0.35, 21}, {0.1, 0.25, 21}, {0.5, 0.0, 30}, {0.0, kFrame, 1}, {0.0, 0.0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "delay " << c.delay << " duration " << c.duration);
     Transform* t = NewTransform("mover");
@@ -67,7 +68,8 @@ TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEndsAndLeftoverTimeIsApplied) {
 TEST_F(TweenTest, TweenCreatedDuringAFrameTakesItsFirstStepInTheNextFrame) {
   GameObject* object = scene.CreateGameObject("self-mover");
   auto* probe = object->AddComponent<TweenOnFirstUpdate>();
-  Frames(1);  // Start, then Update creates the tween; the Tweens phase of this frame must not move it
+  Frames(
+      1);  // Start, then Update creates the tween; the Tweens phase of this frame must not move it
   EXPECT_TRUE(probe->tween.IsActive());
   EXPECT_EQ(object->transform().localPosition().x, 0.0f);
   Frames(1);
@@ -80,7 +82,8 @@ TEST_F(TweenTest, TweenCreatedDuringAFrameTakesItsFirstStepInTheNextFrame) {
 TEST_F(TweenTest, SpeedChangeMidRunKeepsProgressAndScalesTheRest) {
   Transform* t = NewTransform("mover");
   bool done = false;
-  TweenHandle h = Tweens::LocalMove(t, {10, 0, 0}, 1.0).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+  TweenHandle h =
+      Tweens::LocalMove(t, {10, 0, 0}, 1.0).SetEase(Ease::Linear).OnComplete([&] { done = true; });
   Frames(30);
   EXPECT_NEAR(t->localPosition().x, 5.0f, 1e-4f);
   h.SetSpeed(2.0);
@@ -295,7 +298,8 @@ TEST_F(TweenTest, KillAndCompleteFromInsideACallbackAreSafe) {
     Tweens::CompleteTarget(c);
     self.Kill();
     self.Complete();
-    late = Tweens::LocalMove(d, {1, 0, 0}, 2 * kFrame).SetEase(Ease::Linear).OnComplete(Record("d"));
+    late =
+        Tweens::LocalMove(d, {1, 0, 0}, 2 * kFrame).SetEase(Ease::Linear).OnComplete(Record("d"));
   });
   Tweens::LocalMove(b, {1, 0, 0}, 1.0).OnComplete(Record("b"));
   Tweens::LocalMove(c, {1, 0, 0}, 1.0).OnComplete([&] {
@@ -370,10 +374,13 @@ TEST_F(TweenTest, TargetOperationsReachTransformsSpritesObjectsAndNestedTweens) 
   Tweens::LocalMove(&plate->transform(), {1, 0, 0}, 1.0).OnComplete(Record("move"));
   Tweens::Fade(sprite, 0.0f, 1.0).OnComplete(Record("fade"));
   Tweens::LocalMove(other, {1, 0, 0}, 1.0).OnComplete(Record("other"));
-  SequenceHandle flight = Tweens::Sequence().SetTarget(&plate->transform()).InsertCallback(0.5, Record("flight step"));
-  SequenceHandle mixed = Tweens::Sequence()
-                             .Insert(0.0, Tweens::Scale(&plate->transform(), {2, 2, 2}, 1.0).OnComplete(Record("nested")))
-                             .InsertCallback(0.9, Record("mixed step"));
+  SequenceHandle flight =
+      Tweens::Sequence().SetTarget(&plate->transform()).InsertCallback(0.5, Record("flight step"));
+  SequenceHandle mixed =
+      Tweens::Sequence()
+          .Insert(0.0,
+                  Tweens::Scale(&plate->transform(), {2, 2, 2}, 1.0).OnComplete(Record("nested")))
+          .InsertCallback(0.9, Record("mixed step"));
   Frames(2);
   EXPECT_TRUE(Tweens::IsTweening(sprite));
   EXPECT_TRUE(Tweens::IsTweening(plate));
@@ -397,7 +404,8 @@ TEST_F(TweenTest, TargetOperationsReachTransformsSpritesObjectsAndNestedTweens) 
   EXPECT_FALSE(Tweens::IsTweening(plate));
   EXPECT_TRUE(Tweens::IsTweening(other));
   Frames(60);
-  EXPECT_EQ(events, (std::vector<std::string>{"fade", "move", "flight step", "nested", "mixed step", "other"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"fade", "move", "flight step", "nested", "mixed step",
+                                              "other"}));
 }
 
 TEST(TweensStaticTest, WithoutASceneOrTargetNothingIsCreated) {

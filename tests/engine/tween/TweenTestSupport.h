@@ -33,9 +33,8 @@ class TweenScene : public ::testing::Test {
   }
   // A callback that records `label@frame`.
   std::function<void()> RecordFrame(std::string label) {
-    return [this, label] {
-      events.push_back(label + "@" + std::to_string(scene.clock().frameCount));
-    };
+    return
+        [this, label] { events.push_back(label + "@" + std::to_string(scene.clock().frameCount)); };
   }
 
   engine::Scene scene;

@@ -65,7 +65,8 @@ TEST(ControlsTest, ToggleTellsListenersOfRealChangesOnly) {
 TEST(ControlsTest, ImageFillStaysInRange) {
   Scene scene;
   auto* image = scene.CreateGameObject("ring")->AddComponent<Image>();
-  const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-1.0f, 0.0f}, {3.0f, 1.0f}, {NAN, 0.0f}};
+  const std::pair<float, float> cases[] = {
+      {0.25f, 0.25f}, {-1.0f, 0.0f}, {3.0f, 1.0f}, {NAN, 0.0f}};
   for (auto [given, kept] : cases) {
     image->SetFillAmount(given);
     EXPECT_EQ(image->fillAmount(), kept);
@@ -102,6 +103,7 @@ TEST(ControlsTest, PointerIsOverShownBlockingElementsOnly) {
   scene.Destroy(panel);
   scene.Step(1.0 / 60);
   EXPECT_FALSE(UI::IsPointerOverUI({540, 960}));
-  ASSERT_EQ(scene.GetSystem<UISystem>().graphics().size(), 1u);  // the label, shown though not a target
+  ASSERT_EQ(scene.GetSystem<UISystem>().graphics().size(),
+            1u);  // the label, shown though not a target
   EXPECT_EQ(scene.GetSystem<UISystem>().graphics()[0], label);
 }

@@ -46,9 +46,9 @@ TEST_F(LayoutTest, CanvasSizeFollowsTheMatchedSide) {
   const Case cases[] = {
       {1080, 1920, 0.0f, {1080, 1920}},
       {540, 960, 1.0f, {1080, 1920}},
-      {1170, 2532, 0.0f, {1080, 2337.2308f}},  // a taller phone: width kept
-      {1170, 2532, 1.0f, {887.2038f, 1920}},   // height kept
-      {1536, 2048, 0.0f, {1080, 1440}},        // a tablet
+      {1170, 2532, 0.0f, {1080, 2337.2308f}},        // a taller phone: width kept
+      {1170, 2532, 1.0f, {887.2038f, 1920}},         // height kept
+      {1536, 2048, 0.0f, {1080, 1440}},              // a tablet
       {2160, 1920, 0.5f, {1527.3506f, 1357.6450f}},  // halfway in log scale: factor sqrt(2)
   };
   for (const Case& c : cases) {

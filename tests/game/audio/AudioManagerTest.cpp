@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/services/RecordingHaptics.h"
 #include "engine/services/Services.h"
 #include "engine/storage/MemoryKeyValueStore.h"
@@ -71,7 +71,8 @@ TEST_F(AudioManagerTest, OnlyAStoredOneIsOn) {
 }
 
 TEST_F(AudioManagerTest, MutingEffectsKeepsTheirVibration) {
-  Configure({{SoundNames::BGM, Haptics::None, "music", {}}, {SoundNames::PlateTap, Haptics::Light, "tap", {}}});
+  Configure({{SoundNames::BGM, Haptics::None, "music", {}},
+             {SoundNames::PlateTap, Haptics::Light, "tap", {}}});
   AudioManager* audio = AudioManager::Instance();
   audio->PlayBGM(SoundNames::BGM);
   audio->SetSoundEnable(false);
@@ -92,7 +93,8 @@ TEST_F(AudioManagerTest, MutingEffectsKeepsTheirVibration) {
 }
 
 TEST_F(AudioManagerTest, OneShotsOverlapAndTheFirstOfTwoEntriesIsUsed) {
-  Configure({{SoundNames::PlateTap, Haptics::Medium, "first", {}}, {SoundNames::PlateTap, Haptics::High, "second", {}}});
+  Configure({{SoundNames::PlateTap, Haptics::Medium, "first", {}},
+             {SoundNames::PlateTap, Haptics::High, "second", {}}});
   AudioManager* audio = AudioManager::Instance();
   audio->PlayOneShot(SoundNames::PlateTap, 0.4f);
   audio->PlayOneShot(SoundNames::PlateTap, 0.4f);
@@ -111,8 +113,9 @@ TEST_F(AudioManagerTest, AnUnconfiguredSoundWarnsWithItsName) {
   audio->PlayOneShot(SoundNames::TargetFill);
   audio->Play(SoundNames::PlateTrail);
   audio->Stop(SoundNames::Win);  // silently ignored
-  EXPECT_EQ(log.Of(engine::LogLevel::Warning),
-            (std::vector<std::string>{"Sound not found! TargetFill", "Sound not found! PlateTrail"}));
+  EXPECT_EQ(
+      log.Of(engine::LogLevel::Warning),
+      (std::vector<std::string>{"Sound not found! TargetFill", "Sound not found! PlateTrail"}));
   EXPECT_TRUE(heard.empty());
   EXPECT_TRUE(impulses().empty());
 }

@@ -55,10 +55,15 @@ class BoardScene {
     plateLight->SetColor("_Color", {1, 1, 1, 1});
     mystery->SetColor("_MainColor", {0.5f, 0.5f, 0.5f, 1});
     mystery->SetFloat("_DissolveLevel", 1.0f);
-    palette.colors = {{ColorType::Red, kRedLight, "red", kRedDark}, {ColorType::Blue, kBlueLight, "blue", kBlueDark}};
+    palette.colors = {{ColorType::Red, kRedLight, "red", kRedDark},
+                      {ColorType::Blue, kBlueLight, "blue", kBlueDark}};
     palette.SetData();
-    upperPrefab = [this](engine::Scene& s, engine::Transform* parent) { return BuildPlate(s, parent, "Plate"); };
-    stackPrefab = [this](engine::Scene& s, engine::Transform* parent) { return BuildStack(s, parent); };
+    upperPrefab = [this](engine::Scene& s, engine::Transform* parent) {
+      return BuildPlate(s, parent, "Plate");
+    };
+    stackPrefab = [this](engine::Scene& s, engine::Transform* parent) {
+      return BuildStack(s, parent);
+    };
     prefabs.twinConnectorPrefab = [](engine::Scene& s, engine::Transform* parent) {
       return s.CreateGameObject("TwinConnector", parent);
     };
@@ -74,9 +79,10 @@ class BoardScene {
     managers->AddComponent<TutorialManager>();
     auto* audio = managers->AddComponent<AudioManager>();
     audio->Sounds.push_back({SoundNames::PlateTap, Haptics::None, "tap", {}});
-    listener_ = engine::AudioSource::AddListener([this](const engine::AudioSource&, const engine::AudioEvent& e) {
-      if (e.kind == engine::AudioEvent::Kind::PlayOneShot) sounds.push_back(e.clip);
-    });
+    listener_ = engine::AudioSource::AddListener(
+        [this](const engine::AudioSource&, const engine::AudioEvent& e) {
+          if (e.kind == engine::AudioEvent::Kind::PlayOneShot) sounds.push_back(e.clip);
+        });
   }
   ~BoardScene() { engine::AudioSource::RemoveListener(listener_); }
 
@@ -87,7 +93,8 @@ class BoardScene {
     engine::GameObject* object = scene.CreateGameObject("Tray");
     object->transform().SetPosition(position);
     auto* tray = object->AddComponent<Tray>();
-    const glm::vec3 places[4] = {{-0.5f, 0.05f, 0.5f}, {0.5f, 0.05f, 0.5f}, {-0.5f, 0.05f, -0.5f}, {0.5f, 0.05f, -0.5f}};
+    const glm::vec3 places[4] = {
+        {-0.5f, 0.05f, 0.5f}, {0.5f, 0.05f, 0.5f}, {-0.5f, 0.05f, -0.5f}, {0.5f, 0.05f, -0.5f}};
     for (const glm::vec3& p : places) {
       engine::GameObject* place = scene.CreateGameObject("Place", &object->transform());
       place->transform().SetLocalPosition(p);
@@ -119,9 +126,13 @@ class BoardScene {
     a->SetTwinPlate(b);
   }
 
-  static engine::Renderer* RendererOf(const SinglePlate* plate) { return plate->meshRenderer.get(); }
+  static engine::Renderer* RendererOf(const SinglePlate* plate) {
+    return plate->meshRenderer.get();
+  }
   static engine::Color SlotColor(const SinglePlate* plate, int slot) {
-    return plate->meshRenderer->sharedMaterials().at(static_cast<std::size_t>(slot))->GetColor("_Color");
+    return plate->meshRenderer->sharedMaterials()
+        .at(static_cast<std::size_t>(slot))
+        ->GetColor("_Color");
   }
 
  private:
@@ -149,7 +160,8 @@ class BoardScene {
     engine::GameObject* step = s.CreateGameObject("YOffset", &root->transform());
     step->transform().SetLocalPosition(kPlateStep);
     plate->yOffsetTransform = &step->transform();
-    engine::GameObject* connectorParent = s.CreateGameObject("TwinConnectorParent", &root->transform());
+    engine::GameObject* connectorParent =
+        s.CreateGameObject("TwinConnectorParent", &root->transform());
     connectorParent->transform().SetLocalPosition({0.0f, 0.1f, 0.0f});
     plate->twinConnectorParent = &connectorParent->transform();
     engine::GameObject* particle = s.CreateGameObject("Dissolve", &root->transform());

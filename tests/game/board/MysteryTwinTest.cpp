@@ -88,7 +88,8 @@ TEST_F(MysteryTest, RevealedStackCanBeTappedWhileItStillDissolves) {
   EXPECT_EQ(board.taps(), 1);
 }
 
-// ---- Twins ---------------------------------------------------------------------------------------
+// ---- Twins
+// ---------------------------------------------------------------------------------------
 
 TEST_F(MysteryTest, TwinConnectorSitsBetweenThePairUnderTheFirstStack) {
   Plate* a = board.MakeStack(tray, 0, ColorType::Red, 2);  // world (-0.5, 0.05, 0.5)

@@ -34,9 +34,10 @@ class PlateScenarioTest : public ::testing::Test {
     GameSetup setup;
     setup.levels = {GameFixture::LevelJson("1", 1, 2, {{0.0f, 0.0f, 0.0f}}, stacks, targets)};
     f = std::make_unique<GameFixture>(setup);
-    listener = engine::AudioSource::AddListener([this](const engine::AudioSource&, const engine::AudioEvent& e) {
-      if (e.kind == engine::AudioEvent::Kind::PlayOneShot && e.clip == "plate_tap") ++taps;
-    });
+    listener = engine::AudioSource::AddListener(
+        [this](const engine::AudioSource&, const engine::AudioEvent& e) {
+          if (e.kind == engine::AudioEvent::Kind::PlayOneShot && e.clip == "plate_tap") ++taps;
+        });
     f->Start();
     f->Advance(0.5);  // the first gray check is done and the first target has arrived
   }
@@ -51,7 +52,8 @@ class PlateScenarioTest : public ::testing::Test {
     if (!plate) return 0;
     int count = 0;
     for (auto& dock : f->core().docks) {
-      for (auto& place : dock->singleDockSlots) count += place->singlePlate.get() == plate.get() ? 1 : 0;
+      for (auto& place : dock->singleDockSlots)
+        count += place->singlePlate.get() == plate.get() ? 1 : 0;
     }
     for (auto& target : f->levels().levelInfo->allTargets) {
       if (!target) continue;
@@ -120,7 +122,8 @@ TEST_F(PlateScenarioTest, PlateLeftByAPartWayPlacementStaysTappableAndIsPlacedOn
   REQUIRE_LEVEL_BUILD();
   const int unlocked = f->levels().GetUnlockedDocksCount();
   for (int i = 0; i < unlocked; ++i) {
-    f->core().docks[static_cast<std::size_t>(i)]->color = i == 0 ? ColorType::Green : ColorType::Purple;
+    f->core().docks[static_cast<std::size_t>(i)]->color =
+        i == 0 ? ColorType::Green : ColorType::Purple;
   }
   Plate* stack = f->stack(0);
   engine::Ref<SinglePlate> plates[3];
@@ -150,7 +153,8 @@ TEST_F(PlateScenarioTest, PlateLeftByAPartWayPlacementStaysTappableAndIsPlacedOn
   EXPECT_EQ(plates[2]->transform()->position(), where);
   EXPECT_EQ(Assignments(plates[2]), 0);
 
-  for (int i = 1; i < unlocked; ++i) f->core().docks[static_cast<std::size_t>(i)]->color = ColorType::NoColor;
+  for (int i = 1; i < unlocked; ++i)
+    f->core().docks[static_cast<std::size_t>(i)]->color = ColorType::NoColor;
   standing->HitCallback();
   EXPECT_EQ(taps, 2);
   EXPECT_TRUE(plates[2]->isSent);

@@ -42,7 +42,8 @@ class PlateSceneTest : public ::testing::Test {
   }
 
   Plate* Stack(int place, ColorType color, int size, bool mystery = false) {
-    engine::GameObject* object = f.scene().Instantiate(f.game().content().prefabs.platePrefab, tray->transform());
+    engine::GameObject* object =
+        f.scene().Instantiate(f.game().content().prefabs.platePrefab, tray->transform());
     Plate* plate = object->GetComponent<Plate>();
     plate->plateInfo = PlateInfo{color, size, mystery, false};
     plate->InitProperties();
@@ -88,7 +89,8 @@ TEST_F(PlateSceneTest, RealTemplateStackIsColouredStackedAndPickable) {
     EXPECT_EQ(materials[0]->GetColor("_Color"), palette.GetDarkColor(ColorType::Green));
     EXPECT_EQ(materials[1]->GetColor("_Color"), palette.GetColor(ColorType::Green));
     if (i > 0) {
-      EXPECT_EQ(stack->stackPlates[i - 1]->transform().localPosition(), step * static_cast<float>(i));
+      EXPECT_EQ(stack->stackPlates[i - 1]->transform().localPosition(),
+                step * static_cast<float>(i));
     }
   }
   EXPECT_FLOAT_EQ(stack->b_collider->size.y, 0.45f);

@@ -66,7 +66,8 @@ TEST_F(PlateTest, StackOfNPlatesUpperPlatesAtMultiplesOfTheStepAndColliderNTimes
       const auto& object = stack->stackPlates[static_cast<std::size_t>(i - 1)];
       EXPECT_EQ(object->transform().parent(), stack->transform());
       ExpectVec(object->transform().localPosition(), kPlateStep * static_cast<float>(i));
-      EXPECT_EQ(stack->singlePlates[static_cast<std::size_t>(i)].get(), object->GetComponent<SinglePlate>());
+      EXPECT_EQ(stack->singlePlates[static_cast<std::size_t>(i)].get(),
+                object->GetComponent<SinglePlate>());
     }
     ExpectVec(stack->b_collider->size, {0.9f, 0.15f * n, 0.9f});
     ExpectVec(stack->b_collider->center, {0.0f, 0.075f * n, 0.0f});
@@ -316,8 +317,9 @@ TEST_F(PartWayTest, UnsentPlatesStayOnTheBoardAsAStackThatTakesTheOldOnesPlace) 
   EXPECT_EQ(stack->singlePlates[1].get(), plates[1]);
 
   // A tap on the board finds the standing stack, and nothing moves it when the old object flies.
-  const auto hit = engine::Physics::Raycast(world2 + glm::vec3(0.0f, 5.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 10.0f,
-                                            engine::LayerMask::GetMask({"PlateLayer"}));
+  const auto hit =
+      engine::Physics::Raycast(world2 + glm::vec3(0.0f, 5.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 10.0f,
+                               engine::LayerMask::GetMask({"PlateLayer"}));
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->gameObject()->GetComponent<Plate>(), standing);
   stack->transform()->SetPosition({9.0f, 9.0f, 9.0f});

@@ -31,8 +31,10 @@ TEST(AllColorsTest, LoadedPaletteInAnyOrderGivesOneValuePerListedColour) {
   EXPECT_EQ(palette.DarkColorIndex.at(ColorType::Red), engine::Color(0.5f, 0.1f, 0.1f, 1.0f));
   EXPECT_EQ(palette.ColorIndex.at(ColorType::Blue), engine::Color(0.2f, 0.4f, 1.0f, 1.0f));
   EXPECT_EQ(palette.GetDarkColor(ColorType::NoColor), engine::Color(0.4f, 0.4f, 0.4f, 1.0f));
-  EXPECT_EQ(palette.TextureIndex, (std::map<ColorType, std::string>{
-                                      {ColorType::NoColor, ""}, {ColorType::Red, "plate_red"}, {ColorType::Blue, "plate_blue"}}));
+  EXPECT_EQ(palette.TextureIndex,
+            (std::map<ColorType, std::string>{{ColorType::NoColor, ""},
+                                              {ColorType::Red, "plate_red"},
+                                              {ColorType::Blue, "plate_blue"}}));
 }
 
 TEST(AllColorsTest, DuplicateColourIsLoggedAndTheFirstEntryKept) {
@@ -42,14 +44,17 @@ TEST(AllColorsTest, DuplicateColourIsLoggedAndTheFirstEntryKept) {
                     {ColorType::Red, {0.9f, 0, 0, 1}, "second", {0.4f, 0, 0, 1}}};
   engine::RecordingLogSink log;
   palette.SetData();
-  EXPECT_EQ(log.Of(engine::LogLevel::Error), (std::vector<std::string>{"palette: Red is listed more than once; the first entry is kept"}));
+  EXPECT_EQ(
+      log.Of(engine::LogLevel::Error),
+      (std::vector<std::string>{"palette: Red is listed more than once; the first entry is kept"}));
   EXPECT_EQ(palette.GetColor(ColorType::Red), engine::Color(1, 0, 0, 1));
   EXPECT_EQ(palette.GetDarkColor(ColorType::Red), engine::Color(0.5f, 0, 0, 1));
   EXPECT_EQ(palette.TextureIndex.at(ColorType::Red), "first");
 
   log.Clear();
   palette.SetData();
-  EXPECT_EQ(log.Of(engine::LogLevel::Error).size(), 1u) << "a second call rebuilds, it does not pile up";
+  EXPECT_EQ(log.Of(engine::LogLevel::Error).size(), 1u)
+      << "a second call rebuilds, it does not pile up";
   EXPECT_EQ(palette.ColorIndex.size(), 2u);
 }
 
@@ -71,7 +76,8 @@ TEST(AllColorsTest, BadPaletteFileNamesFileAndKeyPath) {
     AllColors::Load(file);
     FAIL() << "accepted";
   } catch (const engine::JsonReadError& error) {
-    EXPECT_STREQ(error.what(), "assets/palette.json: colors[1].color.g: expected a number, found a string");
+    EXPECT_STREQ(error.what(),
+                 "assets/palette.json: colors[1].color.g: expected a number, found a string");
   }
 }
 

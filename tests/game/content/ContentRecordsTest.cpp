@@ -9,8 +9,8 @@ namespace {
 
 TEST(LevelInfoTest, InitAllDataTakesTraysBeforeTargets) {
   LevelInfo info;
-  info.InitAllData("7a", 3, 4, 2, std::vector<engine::Ref<Plate>>(5), std::vector<engine::Ref<Tray>>(2),
-                   std::vector<engine::Ref<Target>>(3));
+  info.InitAllData("7a", 3, 4, 2, std::vector<engine::Ref<Plate>>(5),
+                   std::vector<engine::Ref<Tray>>(2), std::vector<engine::Ref<Target>>(3));
   EXPECT_EQ(info.levelNumber, "7a");
   EXPECT_EQ(info.stackSize, 3);
   EXPECT_EQ(info.boxSize, 4);

@@ -42,12 +42,16 @@ TEST(LevelFilesTest, BakedLevelWrittenAndReadBackIsEqualWithKeysInFieldOrder) {
     EXPECT_EQ(ReadProcessedLevelData({"out.json", text}), SampleLevel());
 
     engine::Json json = engine::Json::parse(text);
-    EXPECT_EQ(Keys(json), (std::vector<std::string>{"levelNumber", "boxSize", "stackSize", "matchQuantity",
-                                                    "allPlates", "allTargets", "allTrays"}));
+    EXPECT_EQ(Keys(json),
+              (std::vector<std::string>{"levelNumber", "boxSize", "stackSize", "matchQuantity",
+                                        "allPlates", "allTargets", "allTrays"}));
     EXPECT_LT(text.find("\"boxSize\""), text.find("\"stackSize\""));
-    EXPECT_EQ(Keys(json["allPlates"][0]), (std::vector<std::string>{"color", "stackSize", "isMystery", "isTwin"}));
-    EXPECT_EQ(Keys(json["allTrays"][0]), (std::vector<std::string>{"idx", "position", "isMystery"}));
-    EXPECT_EQ(json["allPlates"][0]["color"], 10) << "a stack colour is written as its integer value";
+    EXPECT_EQ(Keys(json["allPlates"][0]),
+              (std::vector<std::string>{"color", "stackSize", "isMystery", "isTwin"}));
+    EXPECT_EQ(Keys(json["allTrays"][0]),
+              (std::vector<std::string>{"idx", "position", "isMystery"}));
+    EXPECT_EQ(json["allPlates"][0]["color"], 10)
+        << "a stack colour is written as its integer value";
     EXPECT_EQ(json["allTargets"][0]["color"], "Cream") << "a target colour is written as its name";
   }
   EXPECT_NE(WriteProcessedLevelData(SampleLevel()).find("\n  \"boxSize\": 4,\n"), std::string::npos)
@@ -62,7 +66,8 @@ TEST(LevelFilesTest, BakedFixtureReadsStackColoursAsIntegersAndTargetColoursAsNa
   EXPECT_EQ(level.allPlates[1], (PlateInfo{ColorType::Green, 2, true, false}));
   ASSERT_EQ(level.allTargets.size(), 3u);
   EXPECT_EQ(ParseColorType(level.allTargets[0].color), ColorType::Red);
-  EXPECT_EQ(ParseColorType(level.allTargets[1].color), ColorType::NoColor) << "\"red\" is not a member name";
+  EXPECT_EQ(ParseColorType(level.allTargets[1].color), ColorType::NoColor)
+      << "\"red\" is not a member name";
   ASSERT_EQ(level.allTrays.size(), 1u);
   EXPECT_EQ(level.allTrays[0].position, glm::vec3(-1.5f, 0.0f, 2.25f));
 }
@@ -78,8 +83,9 @@ TEST(LevelFilesTest, LevelListWrittenAndReadBackIsEqual) {
   EXPECT_EQ(back, list);
   EXPECT_EQ(back.levels.size(), 20u);
   EXPECT_EQ(Keys(engine::Json::parse(text)["levels"][0]),
-            (std::vector<std::string>{"levelNumber", "stackSize", "boxSize", "mysteryPlateNumber", "mysteryTrayNumber",
-                                      "twinPlateNumber", "matchQuantity", "allTargets", "extraTargets"}));
+            (std::vector<std::string>{"levelNumber", "stackSize", "boxSize", "mysteryPlateNumber",
+                                      "mysteryTrayNumber", "twinPlateNumber", "matchQuantity",
+                                      "allTargets", "extraTargets"}));
 }
 
 struct BadFile {
@@ -105,7 +111,8 @@ TEST(LevelFilesTest, BadBakedFilesNameTheFileAndKeyPath) {
        "levels/12.json: allTrays[1].position.z: missing key"},
       {with([](engine::Json& j) { j.erase("boxSize"); }), "levels/12.json: boxSize: missing key"},
       {with([](engine::Json& j) { j["matchQuantity"] = 4294967296LL; }),
-       "levels/12.json: matchQuantity: integer 4294967296 is out of range (-2147483648 to 2147483647)"},
+       "levels/12.json: matchQuantity: integer 4294967296 is out of range (-2147483648 to "
+       "2147483647)"},
       {with([](engine::Json& j) { j["allTargets"][1]["color"] = 1; }),
        "levels/12.json: allTargets[1].color: expected a string, found an integer"},
       {"{\"levelNumber\": \"1\",", "levels/12.json: not valid JSON: "},
@@ -129,7 +136,8 @@ TEST(LevelFilesTest, BadLevelListNamesTheEntry) {
     ReadAllLevelData({"levels.json", json.dump()});
     FAIL() << "accepted";
   } catch (const engine::JsonReadError& error) {
-    EXPECT_STREQ(error.what(), "levels.json: levels[2].allTargets[1]: expected a string, found a boolean");
+    EXPECT_STREQ(error.what(),
+                 "levels.json: levels[2].allTargets[1]: expected a string, found a boolean");
   }
 }
 

@@ -20,7 +20,8 @@ namespace {
 // Two red targets of 3 x 2 plates, four red stacks of three in one tray, and a blue target last.
 GameSetup TwoRedTargets() {
   GameSetup setup;
-  setup.levels = {GameFixture::LevelJson("t", 3, 2, {{0, 0, 0}}, {{1}, {1}, {1}, {1}}, {"Red", "Red", "Blue"})};
+  setup.levels = {
+      GameFixture::LevelJson("t", 3, 2, {{0, 0, 0}}, {{1}, {1}, {1}, {1}}, {"Red", "Red", "Blue"})};
   setup.startLevel = 2;  // no tutorial
   return setup;
 }

@@ -26,13 +26,16 @@ class PickingSceneTest : public ::testing::Test {
   }
 
   game::Tray* PlaceTray(glm::vec3 at) {
-    engine::GameObject* o = f.scene().Instantiate(f.game().content().prefabs.trayPrefab, f.levels().gameContents.get());
+    engine::GameObject* o =
+        f.scene().Instantiate(f.game().content().prefabs.trayPrefab, f.levels().gameContents.get());
     o->transform().SetLocalPosition(at);
     return o->GetComponent<game::Tray>();
   }
   game::Plate* PlaceStack(game::Tray* tray, int place) {
     engine::Transform* at = tray->slots[static_cast<std::size_t>(place)].get();
-    return f.scene().Instantiate(f.game().content().prefabs.platePrefab, at)->GetComponent<game::Plate>();
+    return f.scene()
+        .Instantiate(f.game().content().prefabs.platePrefab, at)
+        ->GetComponent<game::Plate>();
   }
   // The finger goes down on the stack's pick collider and stays there.
   game::Plate* PressOn(const game::Plate* stack) {

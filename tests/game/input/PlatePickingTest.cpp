@@ -62,9 +62,12 @@ class PlatePickingTest : public ::testing::Test {
   }
 
   bool Holds(const Plate* plate, int finger) const {
-    return input->selectedPlate == plate && input->selectedOnStart == plate && input->fingerId == finger;
+    return input->selectedPlate == plate && input->selectedOnStart == plate &&
+           input->fingerId == finger;
   }
-  bool Idle() const { return !input->selectedPlate && !input->selectedOnStart && input->fingerId == -1; }
+  bool Idle() const {
+    return !input->selectedPlate && !input->selectedOnStart && input->fingerId == -1;
+  }
 
   static constexpr double kFrame = 1.0 / 60.0;
   Scene scene;

@@ -17,7 +17,9 @@
 namespace level_tests {
 namespace {
 
-std::vector<engine::Ref<game::Tray>> TraysOf(GameFixture& f) { return f.levels().levelInfo->allTrays; }
+std::vector<engine::Ref<game::Tray>> TraysOf(GameFixture& f) {
+  return f.levels().levelInfo->allTrays;
+}
 
 // The trays whose gray flag is set, by their index in `trays`.
 std::set<int> GrayTrays(const std::vector<engine::Ref<game::Tray>>& trays) {
@@ -30,7 +32,8 @@ std::set<int> GrayTrays(const std::vector<engine::Ref<game::Tray>>& trays) {
 
 // A bare tray from the template, not part of the level: only its collider matters.
 void PlaceCover(GameFixture& f, glm::vec3 at) {
-  engine::GameObject* cover = f.scene().Instantiate(f.game().content().prefabs.trayPrefab, f.levels().gameContents.get());
+  engine::GameObject* cover =
+      f.scene().Instantiate(f.game().content().prefabs.trayPrefab, f.levels().gameContents.get());
   cover->transform().SetLocalPosition(at);
 }
 
@@ -53,10 +56,12 @@ TEST(GrayLayerTest, AtStartStacksUnderTheNextLayerUpTurnGrayATenthOfASecondAfter
   f.Start();
   auto all = TraysOf(f);
   f.Advance(0.05);
-  EXPECT_TRUE(GrayTrays(all).empty()) << "the check waits for the end of the first frame plus 0.1 s";
+  EXPECT_TRUE(GrayTrays(all).empty())
+      << "the check waits for the end of the first frame plus 0.1 s";
   f.Advance(0.1);
   EXPECT_EQ(GrayTrays(all), (std::set<int>{0, 1}));
-  EXPECT_EQ(f.levels().levelInfo->allPlates[4]->twin.get(), f.levels().levelInfo->allPlates[3].get());
+  EXPECT_EQ(f.levels().levelInfo->allPlates[4]->twin.get(),
+            f.levels().levelInfo->allPlates[3].get());
 }
 
 TEST(GrayLayerTest, VanishingTrayLeavesTheListAtOnceShrinksAwayAndRechecksTheFiveBeforeIt) {
@@ -81,8 +86,8 @@ TEST(GrayLayerTest, VanishingTrayLeavesTheListAtOnceShrinksAwayAndRechecksTheFiv
     game::Tray* tray = all[static_cast<std::size_t>(c.emptied)].get();
     EmptyTray(f, tray);
     EXPECT_EQ(f.levels().levelInfo->allTrays.size(), 9u);
-    EXPECT_EQ(std::count(f.levels().levelInfo->allTrays.begin(), f.levels().levelInfo->allTrays.end(),
-                         engine::Ref<game::Tray>(tray)),
+    EXPECT_EQ(std::count(f.levels().levelInfo->allTrays.begin(),
+                         f.levels().levelInfo->allTrays.end(), engine::Ref<game::Tray>(tray)),
               0);
 
     const glm::vec3 smokeAt = tray->transform()->position() + glm::vec3(0.0f, 0.3f, 0.0f);
@@ -97,8 +102,10 @@ TEST(GrayLayerTest, VanishingTrayLeavesTheListAtOnceShrinksAwayAndRechecksTheFiv
     EXPECT_LT(tray->transform()->localScale().x, 1.0f);
     f.game().refs().inputManager->fingerId = 4;
     f.Advance(0.1);
-    EXPECT_FALSE(all[static_cast<std::size_t>(c.emptied)]) << "destroyed when the shrink ends at 0.25 s";
-    EXPECT_EQ(f.game().refs().inputManager->fingerId, -1) << "the touch selection is cleared at the end of that frame";
+    EXPECT_FALSE(all[static_cast<std::size_t>(c.emptied)])
+        << "destroyed when the shrink ends at 0.25 s";
+    EXPECT_EQ(f.game().refs().inputManager->fingerId, -1)
+        << "the touch selection is cleared at the end of that frame";
     EXPECT_TRUE(GrayTrays(all).empty()) << "the check waits 0.1 s more";
     f.Advance(0.1);
     EXPECT_EQ(GrayTrays(all), c.rechecked);
@@ -107,7 +114,8 @@ TEST(GrayLayerTest, VanishingTrayLeavesTheListAtOnceShrinksAwayAndRechecksTheFiv
 
 TEST(GrayLayerTest, EmptiedBottomTrayStaysButStillOpensItsMysteryNeighbour) {
   // Trays 0..3 on the bottom layer; 4 is a mystery tray next to tray 3, 5 a mystery tray far off.
-  std::vector<TrayAt> trays = {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {11, 0, 0, true}, {30, 0, 0, true}};
+  std::vector<TrayAt> trays = {{0, 0, 0}, {3, 0, 0},        {6, 0, 0},
+                               {9, 0, 0}, {11, 0, 0, true}, {30, 0, 0, true}};
   GameFixture f(Files({GameFixture::LevelJson("1", 2, 2, trays, Stacks(16), {"Red"})}));
   f.Start();
   f.Advance(0.5);
@@ -124,7 +132,8 @@ TEST(GrayLayerTest, EmptiedBottomTrayStaysButStillOpensItsMysteryNeighbour) {
   EXPECT_EQ(tray->transform()->localScale(), glm::vec3(1.0f));
   EXPECT_TRUE(GrayTrays(all).empty()) << "no check runs for a tray that stays";
   EXPECT_EQ(f.scene().Find("TrayDestroySmoke"), nullptr) << "nor any smoke";
-  EXPECT_EQ(all[4]->meshRenderer->sharedMaterial(), all[4]->originalMaterial) << "the neighbour has opened";
+  EXPECT_EQ(all[4]->meshRenderer->sharedMaterial(), all[4]->originalMaterial)
+      << "the neighbour has opened";
 }
 
 TEST(GrayLayerTest, EmptiedUpperTrayOpensMysteryTraysWithinTwoUnitsOnly) {

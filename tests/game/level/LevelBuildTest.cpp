@@ -20,13 +20,14 @@ using ColorTypeList = std::vector<game::ColorType>;
 
 TEST(LevelBuildTest, FiveTargetsAreAllListedAndTheFirstThreeShownAtTheSpawnPoint) {
   GameFixture f(Files({GameFixture::LevelJson("1", 2, 2, Row(1), Stacks(4),
-                                                   {"Red", "Green", "Blue", "Yellow", "red"})}));
+                                              {"Red", "Green", "Blue", "Yellow", "red"})}));
   f.Start();
   auto& lm = f.levels();
   auto& targets = lm.levelInfo->allTargets;
   ASSERT_EQ(targets.size(), 5u);
-  const ColorTypeList expected = {game::ColorType::Red, game::ColorType::Green, game::ColorType::Blue,
-                                  game::ColorType::Yellow, game::ColorType::NoColor};
+  const ColorTypeList expected = {game::ColorType::Red, game::ColorType::Green,
+                                  game::ColorType::Blue, game::ColorType::Yellow,
+                                  game::ColorType::NoColor};
   for (std::size_t i = 0; i < targets.size(); ++i) {
     SCOPED_TRACE(i);
     game::Target* target = targets[i].get();
@@ -70,7 +71,8 @@ TEST(LevelBuildTest, NineStacksInThreeTraysFillTwoTraysAndPutOneInPlaceZeroOfThe
     game::Tray* tray = info.allTrays[i].get();
     EXPECT_EQ(tray->id, static_cast<int>(i % 4));
     EXPECT_EQ(tray->transform()->parent(), f.levels().gameContents.get());
-    EXPECT_EQ(tray->transform()->localPosition(), glm::vec3(3.0f * static_cast<float>(i), 0.0f, 0.0f));
+    EXPECT_EQ(tray->transform()->localPosition(),
+              glm::vec3(3.0f * static_cast<float>(i), 0.0f, 0.0f));
     EXPECT_EQ(tray->isMystery, i == 1);
     EXPECT_EQ(tray->mysteryLid->activeSelf(), i == 1);
     EXPECT_EQ(tray->meshRenderer->sharedMaterial() == tray->mysteryMaterial, i == 1);
@@ -139,7 +141,8 @@ Layout LayoutOf(const game::LevelInfo& info) {
     layout.trayMystery.push_back(t->isMystery);
   }
   for (auto& p : info.allPlates) {
-    layout.stacks.push_back({p->plateInfo.color, p->plateInfo.stackSize, p->plateInfo.isMystery, p->isTwin});
+    layout.stacks.push_back(
+        {p->plateInfo.color, p->plateInfo.stackSize, p->plateInfo.isMystery, p->isTwin});
     int partner = -1;
     for (std::size_t j = 0; j < info.allPlates.size(); ++j) {
       if (p->twin.get() == info.allPlates[j].get()) partner = static_cast<int>(j);
@@ -157,9 +160,10 @@ TEST(LevelBuildTest, ReplayRebuildsTheFirstLayoutWhateverTheChoiceDrawsAndWhatev
   stacks[4].mystery = true;
   stacks[5].twin = stacks[6].twin = stacks[7].twin = true;
   stacks[8].size = 5;
-  std::vector<std::string> files = {GameFixture::LevelJson("1", 2, 2, trays, stacks, {"Red", "Blue"}),
-                                    GameFixture::LevelJson("2", 3, 1, Row(1), Stacks(2), {"Green"}),
-                                    GameFixture::LevelJson("3", 3, 1, Row(2), Stacks(5), {"Cyan"})};
+  std::vector<std::string> files = {
+      GameFixture::LevelJson("1", 2, 2, trays, stacks, {"Red", "Blue"}),
+      GameFixture::LevelJson("2", 3, 1, Row(1), Stacks(2), {"Green"}),
+      GameFixture::LevelJson("3", 3, 1, Row(2), Stacks(5), {"Cyan"})};
   GameFixture f(Files(files, 9));
   f.Start();
   auto& lm = f.levels();
@@ -178,7 +182,8 @@ TEST(LevelBuildTest, ReplayRebuildsTheFirstLayoutWhateverTheChoiceDrawsAndWhatev
   EXPECT_TRUE(lm.replayGame);
   f.Advance(0.05);
   EXPECT_FALSE(lm.replayGame);
-  EXPECT_NE(lm.currentLevelNumberCycled, firstChoice) << "the choice is drawn again and never repeats";
+  EXPECT_NE(lm.currentLevelNumberCycled, firstChoice)
+      << "the choice is drawn again and never repeats";
   EXPECT_EQ(lm.levelInfo->levelNumber, firstName);
   EXPECT_EQ(LayoutOf(*lm.levelInfo), first);
   EXPECT_TRUE(lm.lastLoadError().empty());
@@ -202,10 +207,21 @@ TEST(LevelBuildTest, StacksThatCannotBePlacedAreLeftOutAndReported) {
   const std::string nine = GameFixture::LevelJson("1", 2, 2, Row(2), Stacks(9), {"Red"});
   const std::string five = GameFixture::LevelJson("1", 2, 2, Row(2), Stacks(5), {"Red"});
   const Case cases[] = {
-      {"more than four per tray", nine, 8, "level1.json: allPlates: 9 stacks for 2 trays", {1, 2, 3, 1, 2, 3, 1, 2}},
-      {"a stack of no plates", WithStackSize(five, 1, 0), 4, "level1.json: allPlates[1].stackSize: 0 is below 1",
+      {"more than four per tray",
+       nine,
+       8,
+       "level1.json: allPlates: 9 stacks for 2 trays",
+       {1, 2, 3, 1, 2, 3, 1, 2}},
+      {"a stack of no plates",
+       WithStackSize(five, 1, 0),
+       4,
+       "level1.json: allPlates[1].stackSize: 0 is below 1",
        {1, 3, 1, 2}},
-      {"a negative stack size", WithStackSize(five, 4, -3), 4, "level1.json: allPlates[4].stackSize: -3", {1, 2, 3, 1}},
+      {"a negative stack size",
+       WithStackSize(five, 4, -3),
+       4,
+       "level1.json: allPlates[4].stackSize: -3",
+       {1, 2, 3, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,9 +254,16 @@ TEST(LevelBuildTest, ALevelThatCannotBeHadBuildsNothingAndTheGameGoesOn) {
   };
   const Case cases[] = {
       {"not JSON", {"{\"levelNumber\": ", SmallLevel("2")}, 1, 1, "level1.json"},
-      {"a wrong type", {WithStackSize(SmallLevel("1"), 2, "two"), SmallLevel("2")}, 1, 1,
+      {"a wrong type",
+       {WithStackSize(SmallLevel("1"), 2, "two"), SmallLevel("2")},
+       1,
+       1,
        "level1.json: allPlates[2].stackSize"},
-      {"a chosen number with no file", {SmallLevel("1"), SmallLevel("2")}, 5, 3, "level file 3 does not exist"},
+      {"a chosen number with no file",
+       {SmallLevel("1"), SmallLevel("2")},
+       5,
+       3,
+       "level file 3 does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,7 +277,8 @@ TEST(LevelBuildTest, ALevelThatCannotBeHadBuildsNothingAndTheGameGoesOn) {
     EXPECT_TRUE(lm.levelInfo->allPlates.empty());
     EXPECT_TRUE(lm.levelInfo->allTrays.empty());
     EXPECT_TRUE(lm.levelInfo->allTargets.empty());
-    EXPECT_TRUE(f.services().analytics.reports().empty()) << "no start is reported for a level that is not there";
+    EXPECT_TRUE(f.services().analytics.reports().empty())
+        << "no start is reported for a level that is not there";
     EXPECT_EQ(lm.levelText->text, "关卡 " + std::to_string(c.startLevel));
     f.Advance(0.5);
 

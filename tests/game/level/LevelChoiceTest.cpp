@@ -108,7 +108,8 @@ TEST(LevelChoiceTest, CyclingOverAnEmptyLevelListFallsBackToThePlainChoice) {
   f.Start();
   EXPECT_EQ(f.levels().currentLevelNumberCycled, 2);
   EXPECT_EQ(f.levels().levelInfo->levelNumber, "2");
-  EXPECT_TRUE(f.log().Contains(engine::LogLevel::Error, "level_list.json: the level list is empty"));
+  EXPECT_TRUE(
+      f.log().Contains(engine::LogLevel::Error, "level_list.json: the level list is empty"));
 }
 
 TEST(LevelChoiceTest, StoredLevelBelowOneIsPlayedAsLevelOne) {
@@ -133,8 +134,8 @@ TEST(LevelChoiceTest, LevelTextMarksHardLevelsUpToThirty) {
   GameFixture f(Files(Numbered(1)));
   f.Start();
   auto& lm = f.levels();
-  for (Case c : {Case{12, "12a", "12a"}, Case{30, "30a", "30a"}, Case{31, "31a", "31"}, Case{12, "12", "12"},
-                 Case{5, "", "5"}}) {
+  for (Case c : {Case{12, "12a", "12a"}, Case{30, "30a", "30a"}, Case{31, "31a", "31"},
+                 Case{12, "12", "12"}, Case{5, "", "5"}}) {
     SCOPED_TRACE(c.name);
     lm.currentLevelNumberWithoutBonus = c.shown;
     lm.currentLevelName = c.name;

@@ -35,7 +35,8 @@ inline std::string SmallLevel(const std::string& name) {
 }
 
 // `level` with allPlates[index].stackSize replaced (by a number, or anything else).
-inline std::string WithStackSize(const std::string& level, int index, const nlohmann::ordered_json& size) {
+inline std::string WithStackSize(const std::string& level, int index,
+                                 const nlohmann::ordered_json& size) {
   auto json = nlohmann::ordered_json::parse(level);
   json["allPlates"][static_cast<std::size_t>(index)]["stackSize"] = size;
   return json.dump(2);
@@ -51,13 +52,11 @@ inline GameSetup Files(std::vector<std::string> levels, int startLevel = 0) {
 
 // A progress record with both counters set.
 inline std::string Progress(int currentLevel, int withoutHardCount) {
-  nlohmann::ordered_json progress = {{"_currentLevel", currentLevel},
-                                     {"_currentLevelWithoutHardCount", withoutHardCount},
-                                     {"_tutorialProgress", 100},
-                                     {"_levelProgressList", nlohmann::ordered_json::array()},
-                                     {"_mysteryPlateUnlocked", false},
-                                     {"_mysteryTrayUnlocked", false},
-                                     {"_twinPlateUnlocked", false}};
+  nlohmann::ordered_json progress = {
+      {"_currentLevel", currentLevel},  {"_currentLevelWithoutHardCount", withoutHardCount},
+      {"_tutorialProgress", 100},       {"_levelProgressList", nlohmann::ordered_json::array()},
+      {"_mysteryPlateUnlocked", false}, {"_mysteryTrayUnlocked", false},
+      {"_twinPlateUnlocked", false}};
   return progress.dump();
 }
 

@@ -25,7 +25,8 @@ class DataFolder {
  public:
   DataFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() / (std::string("trayfall-") + info->test_suite_name() + "-" + info->name());
+    path_ = fs::temp_directory_path() /
+            (std::string("trayfall-") + info->test_suite_name() + "-" + info->name());
     fs::remove_all(path_);
   }
   ~DataFolder() { fs::remove_all(path_); }
@@ -95,7 +96,8 @@ TEST(SaveJsonTest, WritesTheRefreshedSnapshotUnderDataAndReplacesItTheSecondTime
   ASSERT_EQ(written.allTrays.size(), 3u);
   EXPECT_EQ(written.allTrays[0].position, glm::vec3(1.0f, 2.0f, 3.0f));
   EXPECT_FALSE(written.allTrays[1].isMystery);
-  EXPECT_EQ(written.allTrays[2].position, glm::vec3(6.0f, 0.0f, 0.0f)) << "destroyed: the snapshot position stays";
+  EXPECT_EQ(written.allTrays[2].position, glm::vec3(6.0f, 0.0f, 0.0f))
+      << "destroyed: the snapshot position stays";
   EXPECT_EQ(written.allTargets.size(), 2u);
   EXPECT_EQ(written.allTargets[1].color, "Blue");
 
@@ -111,8 +113,9 @@ TEST(SaveJsonTest, OnlyPlainLevelNamesMakeAFileName) {
   const fs::path data = "/data";
   EXPECT_EQ(game::SaveJson::LevelFilePath(data, "12a"), data / "Data" / "Level 12a.json");
   EXPECT_EQ(game::SaveJson::LevelFilePath(data, "7 b.c"), data / "Data" / "Level 7 b.c.json");
-  const std::string refused[] = {"", "..", "../../etc/passwd", "a/b", "/abs", "a\\b", "..\\x", "C:\\x",
-                                 std::string("a\0b", 3), "line\nbreak", "tab\t", "\x7f"};
+  const std::string refused[] = {
+      "",      "..",    "../../etc/passwd",     "a/b",         "/abs",  "a\\b",
+      "..\\x", "C:\\x", std::string("a\0b", 3), "line\nbreak", "tab\t", "\x7f"};
   for (const std::string& name : refused) {
     EXPECT_EQ(game::SaveJson::LevelFilePath(data, name), std::nullopt) << "name: " << name;
   }
@@ -148,7 +151,8 @@ TEST(SaveJsonTest, RefusedNamesAndUnwritableFoldersWriteNothingAndSaySo) {
     EXPECT_TRUE(save.jsonFilePath.empty());
     // Nothing anywhere under the test's folder but what the test put there.
     std::vector<fs::path> found;
-    for (auto& entry : fs::recursive_directory_iterator(folder.path())) found.push_back(entry.path());
+    for (auto& entry : fs::recursive_directory_iterator(folder.path()))
+      found.push_back(entry.path());
     EXPECT_EQ(found, c.dataPathIsAFile ? std::vector<fs::path>{dataPath} : std::vector<fs::path>{});
     EXPECT_FALSE(fs::exists(folder.path().parent_path() / "escape.json"));
   }

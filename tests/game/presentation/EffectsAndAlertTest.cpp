@@ -37,7 +37,8 @@ TEST_P(EffectTest, AppearsAfterItsDelayUnderItsParentAtThePosition) {
   EXPECT_EQ(effect.parent(), &parent->transform());
   ExpectNear(effect.position(), at);
   const glm::quat placed = parent->transform().rotation() * kTemplateTurn;
-  EXPECT_TRUE(SameRotation(effect.rotation(), c.turnedToNoRotation ? glm::quat(1, 0, 0, 0) : placed));
+  EXPECT_TRUE(
+      SameRotation(effect.rotation(), c.turnedToNoRotation ? glm::quat(1, 0, 0, 0) : placed));
   const int sounds = static_cast<int>(heard.size());
   if (c.clip) {
     EXPECT_EQ(Count(c.soundKind, c.clip), 1);
@@ -67,12 +68,15 @@ TEST_P(EffectTest, NothingAppearsUnderAParentThatWentWhileItWaited) {
   EXPECT_TRUE(Named(c.name).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, EffectTest,
-    ::testing::Values(EffectCase{VFX::TargetFill, "TargetFill", false, AudioEvent::Kind::PlayOneShot, "fill2"},
-                      EffectCase{VFX::PlateFill, "PlateFill", true, AudioEvent::Kind::Play, "place"},
-                      EffectCase{VFX::TrayDestroySmoke, "TrayDestroySmoke", true, AudioEvent::Kind::Play, nullptr},
-                      EffectCase{VFX::DockSmoke, "DockSmoke", false, AudioEvent::Kind::PlayOneShot, "place"}));
+INSTANTIATE_TEST_SUITE_P(Effects, EffectTest,
+                         ::testing::Values(EffectCase{VFX::TargetFill, "TargetFill", false,
+                                                      AudioEvent::Kind::PlayOneShot, "fill2"},
+                                           EffectCase{VFX::PlateFill, "PlateFill", true,
+                                                      AudioEvent::Kind::Play, "place"},
+                                           EffectCase{VFX::TrayDestroySmoke, "TrayDestroySmoke",
+                                                      true, AudioEvent::Kind::Play, nullptr},
+                                           EffectCase{VFX::DockSmoke, "DockSmoke", false,
+                                                      AudioEvent::Kind::PlayOneShot, "place"}));
 
 using DockAlertTest = PresentationScene;
 
@@ -175,10 +179,13 @@ TEST_F(VisualResetTest, DestroysTheLevelsVisibleObjectsAndPendingFlightsDoNothin
   std::vector<game::SinglePlate*> collected = {MakePlate(RestOn(0)), MakePlate(RestOn(1))};
   for (auto* p : collected) target->collectedPlates.emplace_back(p);
   bool settled = false;
-  engine::Tweens::Scale(collected[0]->transform(), glm::vec3(2.0f), 1.0).OnComplete([&] { settled = true; });
+  engine::Tweens::Scale(collected[0]->transform(), glm::vec3(2.0f), 1.0).OnComplete([&] {
+    settled = true;
+  });
 
   std::vector<engine::Ref<game::Plate>> stacks;
-  for (int i = 0; i < 2; ++i) stacks.emplace_back(scene.CreateGameObject("Stack")->AddComponent<game::Plate>());
+  for (int i = 0; i < 2; ++i)
+    stacks.emplace_back(scene.CreateGameObject("Stack")->AddComponent<game::Plate>());
   game::Target* next = MakeTarget({0.0f, 4.0f, 10.0f});
   std::vector<engine::Ref<game::Target>> targets = {target, next};
   // Two dock plates called onto the target: the one of place 4 has set off (its burst still to

@@ -75,7 +75,8 @@ struct StackCase {
   double fillAt;
 };
 
-class StackFlightTest : public PresentationScene, public ::testing::WithParamInterface<StackCase> {};
+class StackFlightTest : public PresentationScene,
+                        public ::testing::WithParamInterface<StackCase> {};
 
 TEST_P(StackFlightTest, PlatesLeaveTopFirstAndTheMiddleOneBringsTheBurst) {
   const StackCase c = GetParam();
@@ -117,7 +118,8 @@ TEST_F(PlateFlightTest, DockPlatesFlyLowerAndLongerAndOnlyTheLastPlaceBringsTheB
   std::vector<SinglePlate*> plates = FillPlaces({2, 3, 4});
   for (std::size_t n = 0; n < plates.size(); ++n) {
     const int place = static_cast<int>(n) + 2;
-    visual->MovePlateToSlotFromDock(plates[n], place, 5, SlotOf(static_cast<int>(n)), target, Place(place));
+    visual->MovePlateToSlotFromDock(plates[n], place, 5, SlotOf(static_cast<int>(n)), target,
+                                    Place(place));
   }
   std::map<SinglePlate*, double> landed;
   std::map<int, double> placeCleared;
@@ -150,7 +152,8 @@ TEST_F(PlateFlightTest, NoBurstComesFromADockWhoseLastPlaceWasEmpty) {
   std::vector<SinglePlate*> plates = FillPlaces({1, 2, 3});
   for (std::size_t n = 0; n < plates.size(); ++n) {
     const int place = static_cast<int>(n) + 1;
-    visual->MovePlateToSlotFromDock(plates[n], place, 5, SlotOf(static_cast<int>(n)), target, Place(place));
+    visual->MovePlateToSlotFromDock(plates[n], place, 5, SlotOf(static_cast<int>(n)), target,
+                                    Place(place));
   }
   EXPECT_GT(Until([&] { return target->collectedPlates.size() == 3; }), 0.0);
   Run(0.5);
@@ -198,7 +201,8 @@ TEST_F(PlateFlightTest, AStackSentToADockStaggersLandsAndShowsItself) {
   ASSERT_EQ(Named("DockSmoke").size(), 1u);
   GameObject* smoke = Named("DockSmoke")[0];
   EXPECT_EQ(smoke->transform().parent(), Place(2)->transform());
-  ExpectNear(smoke->transform().position(), Place(2)->transform()->position() + glm::vec3(0.0f, 0.2f, 0.0f));
+  ExpectNear(smoke->transform().position(),
+             Place(2)->transform()->position() + glm::vec3(0.0f, 0.2f, 0.0f));
   engine::Color tint = palette.ColorIndex.at(game::ColorType::Red);
   tint.w = 0.8f;
   EXPECT_EQ(smoke->GetComponent<engine::ParticleSystem>()->startColor, tint);
@@ -267,11 +271,14 @@ TEST_F(PlateFlightTest, PlatesMovingBetweenDocksShowAtOnceAndLeaveTheirOldPlaceS
   EXPECT_EQ(plates[1]->transform()->parent(), Place(4)->transform());
   EXPECT_EQ(Whooshes(), 2);
 
-  const double clearedAt = Until([&] { return !old[0]->plateVisibleOnDock && !old[1]->plateVisibleOnDock; });
+  const double clearedAt =
+      Until([&] { return !old[0]->plateVisibleOnDock && !old[1]->plateVisibleOnDock; });
   EXPECT_NEAR(clearedAt, 0.04, 0.0025);
   // Place 0 starts 0.19 s in, place 4 0.43 s in; each jump takes 0.2 s; only place 4 smokes.
   const glm::vec3 to0 = Place(0)->transform()->position();
-  const double landed0 = clearedAt + Until([&] { return glm::distance(plates[0]->transform()->position(), to0) < 1e-5f; });
+  const double landed0 = clearedAt + Until([&] {
+                           return glm::distance(plates[0]->transform()->position(), to0) < 1e-5f;
+                         });
   EXPECT_NEAR(landed0, 0.39, 0.0025);
   const double smokeAt = landed0 + Until([&] { return !Named("DockSmoke").empty(); });
   EXPECT_NEAR(smokeAt, 0.58, 0.0025);

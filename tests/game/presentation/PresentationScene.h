@@ -51,11 +51,14 @@ struct Heard {
 class PresentationScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    palette.colors = {{game::ColorType::Red, {0.9f, 0.1f, 0.1f, 0.5f}, "red", {0.4f, 0.0f, 0.0f, 1.0f}},
-                      {game::ColorType::Blue, {0.1f, 0.2f, 0.9f, 1.0f}, "blue", {0.0f, 0.0f, 0.4f, 1.0f}}};
+    palette.colors = {
+        {game::ColorType::Red, {0.9f, 0.1f, 0.1f, 0.5f}, "red", {0.4f, 0.0f, 0.0f, 1.0f}},
+        {game::ColorType::Blue, {0.1f, 0.2f, 0.9f, 1.0f}, "blue", {0.0f, 0.0f, 0.4f, 1.0f}}};
     palette.SetData();
     listener = engine::AudioSource::AddListener(
-        [this](const engine::AudioSource&, const engine::AudioEvent& e) { heard.push_back({e.kind, e.clip, e.volume}); });
+        [this](const engine::AudioSource&, const engine::AudioEvent& e) {
+          heard.push_back({e.kind, e.clip, e.volume});
+        });
 
     GameObject* managers = scene.CreateGameObject("Managers");
     level = managers->AddComponent<game::LevelManager>();
@@ -75,8 +78,10 @@ class PresentationScene : public ::testing::Test {
     visual->plateFill = [](Scene& s, Transform* parent) {
       GameObject* o = Effect(s, "PlateFill", parent);
       auto* setter = o->AddComponent<game::ParticleColorSetter>();
-      setter->particleSystem1 = Quiet(s.CreateGameObject("Layer1", &o->transform())->AddComponent<engine::ParticleSystem>());
-      setter->particleSystem2 = Quiet(s.CreateGameObject("Layer2", &o->transform())->AddComponent<engine::ParticleSystem>());
+      setter->particleSystem1 = Quiet(
+          s.CreateGameObject("Layer1", &o->transform())->AddComponent<engine::ParticleSystem>());
+      setter->particleSystem2 = Quiet(
+          s.CreateGameObject("Layer2", &o->transform())->AddComponent<engine::ParticleSystem>());
       return o;
     };
     visual->dockSmoke = [](Scene& s, Transform* parent) {
@@ -84,8 +89,12 @@ class PresentationScene : public ::testing::Test {
       Quiet(o->AddComponent<engine::ParticleSystem>());
       return o;
     };
-    visual->targetFill = [](Scene& s, Transform* parent) { return Effect(s, "TargetFill", parent); };
-    visual->trayDestroySmoke = [](Scene& s, Transform* parent) { return Effect(s, "TrayDestroySmoke", parent); };
+    visual->targetFill = [](Scene& s, Transform* parent) {
+      return Effect(s, "TargetFill", parent);
+    };
+    visual->trayDestroySmoke = [](Scene& s, Transform* parent) {
+      return Effect(s, "TrayDestroySmoke", parent);
+    };
     GameObject* alertObject = scene.CreateGameObject("DockAlert");
     alert = alertObject->AddComponent<engine::SpriteRenderer>();
     alert->color = {1.0f, 0.8f, 0.2f, 1.0f};
@@ -97,7 +106,8 @@ class PresentationScene : public ::testing::Test {
     dockObject->transform().SetPosition(kDockAt);
     dock = dockObject->AddComponent<game::Docks>();
     for (int i = 0; i < 5; ++i) {
-      GameObject* place = scene.CreateGameObject("Place " + std::to_string(i), &dockObject->transform());
+      GameObject* place =
+          scene.CreateGameObject("Place " + std::to_string(i), &dockObject->transform());
       place->transform().SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
       place->AddComponent<game::SingleDockSlot>();
     }
@@ -148,7 +158,8 @@ class PresentationScene : public ::testing::Test {
     std::vector<game::SinglePlate*> plates;
     for (int i : filled) {
       game::SingleDockSlot* place = Place(i);
-      game::SinglePlate* plate = MakePlate(place->transform()->position(), game::ColorType::Blue, place->transform());
+      game::SinglePlate* plate =
+          MakePlate(place->transform()->position(), game::ColorType::Blue, place->transform());
       place->singlePlate = plate;
       place->isEmpty = false;
       place->plateVisibleOnDock = plate;
@@ -158,7 +169,9 @@ class PresentationScene : public ::testing::Test {
   }
 
   Transform* SlotOf(int i) const { return target->slots[static_cast<std::size_t>(i)]->transform(); }
-  game::SingleDockSlot* Place(int i) const { return dock->singleDockSlots[static_cast<std::size_t>(i)].get(); }
+  game::SingleDockSlot* Place(int i) const {
+    return dock->singleDockSlots[static_cast<std::size_t>(i)].get();
+  }
   // Where a plate on slot i comes to rest: the slot's offset from the target's anchor.
   glm::vec3 RestOn(int i) const { return kAnchor + SlotOf(i)->localPosition(); }
 
@@ -209,6 +222,8 @@ inline void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1
 }
 
 // Same rotation, whichever sign the quaternion carries.
-inline bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 0.9999f; }
+inline bool SameRotation(const glm::quat& a, const glm::quat& b) {
+  return std::abs(glm::dot(a, b)) > 0.9999f;
+}
 
 }  // namespace presentation_test

@@ -33,9 +33,10 @@ TEST(VisualSceneTest, APlateLandingOnTheAlertPlaceOfARealDockFlashesTheAlertAndS
   // Levels 1 to 3 have three docks, so place 2 is the one that flashes.
   f.levels().currentLevelNumber = 1;
   for (int taken : {3, 4}) dock.singleDockSlots[taken]->isEmpty = false;
-  auto* plate = f.scene()
-                    .Instantiate(f.game().content().prefabs.platePrefab, f.levels().gameContents.get())
-                    ->GetComponent<game::SinglePlate>();
+  auto* plate =
+      f.scene()
+          .Instantiate(f.game().content().prefabs.platePrefab, f.levels().gameContents.get())
+          ->GetComponent<game::SinglePlate>();
   plate->color = game::ColorType::Green;
   dock.color = game::ColorType::Green;
 

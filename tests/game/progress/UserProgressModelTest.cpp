@@ -44,9 +44,10 @@ TEST_F(UserProgressModelTest, FirstRunHasDefaultsAndWritesNothingUntilAChange) {
   EXPECT_EQ(store.flushCount(), 0);
 
   progress.SetTutorialProgress(100);
-  EXPECT_EQ(store.GetString(kKey),
-            R"({"_currentLevel":1,"_currentLevelWithoutHardCount":1,"_tutorialProgress":100,"_levelProgressList":[],)"
-            R"("_mysteryPlateUnlocked":false,"_mysteryTrayUnlocked":false,"_twinPlateUnlocked":false})");
+  EXPECT_EQ(
+      store.GetString(kKey),
+      R"({"_currentLevel":1,"_currentLevelWithoutHardCount":1,"_tutorialProgress":100,"_levelProgressList":[],)"
+      R"("_mysteryPlateUnlocked":false,"_mysteryTrayUnlocked":false,"_twinPlateUnlocked":false})");
   EXPECT_EQ(store.flushCount(), 1);
 }
 
@@ -62,9 +63,11 @@ TEST_F(UserProgressModelTest, WinsAdvanceTheCountersAndEveryChangeIsFlushed) {
   // An ordinary win, then a hard one: the hard level does not count for the shown number.
   progress.UpdateLevelWithoutHardCount(1);
   progress.UpdateLevel(1);
-  EXPECT_NE(store.GetString(kKey).find(R"({"_currentLevel":2,"_currentLevelWithoutHardCount":2,)"), std::string::npos);
+  EXPECT_NE(store.GetString(kKey).find(R"({"_currentLevel":2,"_currentLevelWithoutHardCount":2,)"),
+            std::string::npos);
   progress.UpdateLevel(1);
-  EXPECT_NE(store.GetString(kKey).find(R"({"_currentLevel":3,"_currentLevelWithoutHardCount":2,)"), std::string::npos);
+  EXPECT_NE(store.GetString(kKey).find(R"({"_currentLevel":3,"_currentLevelWithoutHardCount":2,)"),
+            std::string::npos);
   EXPECT_EQ(store.flushCount(), 3);
 
   progress.SetLevel(4);
@@ -75,7 +78,8 @@ TEST_F(UserProgressModelTest, WinsAdvanceTheCountersAndEveryChangeIsFlushed) {
 
 TEST_F(UserProgressModelTest, MilestoneFlagsAreIndependent) {
   using Setter = void (UserProgressModel::*)();
-  const Setter setters[] = {&UserProgressModel::SetMysteryPlateUnlocked, &UserProgressModel::SetMysteryTrayUnlocked,
+  const Setter setters[] = {&UserProgressModel::SetMysteryPlateUnlocked,
+                            &UserProgressModel::SetMysteryTrayUnlocked,
                             &UserProgressModel::SetTwinPlateUnlocked};
   for (int which = 0; which < 3; ++which) {
     store.Clear();
@@ -116,15 +120,17 @@ TEST_F(UserProgressModelTest, ScoresKeepTheFull64BitRange) {
   const std::int64_t big = (std::int64_t{1} << 31) + 5;
   UserProgressModel::Instance().AddLevelProgress({big});
   UserProgressModel::Instance().AddLevelProgress({INT64_MIN});
-  EXPECT_NE(store.GetString(kKey).find(R"("_levelProgressList":[{"score":2147483653},{"score":-9223372036854775808}])"),
+  EXPECT_NE(store.GetString(kKey).find(
+                R"("_levelProgressList":[{"score":2147483653},{"score":-9223372036854775808}])"),
             std::string::npos);
   EXPECT_EQ(Restart().LevelProgressList(), (std::vector<LevelProgress>{{big}, {INT64_MIN}}));
 }
 
 TEST_F(UserProgressModelTest, TextOfAPreviousRunIsReadFieldForField) {
-  store.SetString(kKey, R"({"_currentLevel":12,"_currentLevelWithoutHardCount":9,"_tutorialProgress":3,)"
-                        R"("_levelProgressList":[{"score":7},{"score":8}],"_mysteryPlateUnlocked":true,)"
-                        R"("_mysteryTrayUnlocked":false,"_twinPlateUnlocked":true})");
+  store.SetString(kKey,
+                  R"({"_currentLevel":12,"_currentLevelWithoutHardCount":9,"_tutorialProgress":3,)"
+                  R"("_levelProgressList":[{"score":7},{"score":8}],"_mysteryPlateUnlocked":true,)"
+                  R"("_mysteryTrayUnlocked":false,"_twinPlateUnlocked":true})");
   UserProgressModel& progress = UserProgressModel::Instance();
   EXPECT_EQ(progress.CurrentLevel(), 12);
   EXPECT_EQ(progress.CurrentLevelWithoutHardCount(), 9);
@@ -155,9 +161,12 @@ struct CorruptCase {
 TEST_F(UserProgressModelTest, UnreadableTextIsKeptAsideLoggedAndReplacedByDefaults) {
   const CorruptCase cases[] = {
       {R"({"_currentLevel":3,)", "UserProgressData: not valid JSON"},
-      {R"({"_currentLevel":"3"})", "UserProgressData: _currentLevel: expected an integer, found a string"},
-      {R"({"_levelProgressList":[{"score":1.5}]})", "UserProgressData: _levelProgressList[0].score: expected an integer"},
-      {R"({"_currentLevel":3000000000})", "UserProgressData: _currentLevel: integer 3000000000 is out of range"},
+      {R"({"_currentLevel":"3"})",
+       "UserProgressData: _currentLevel: expected an integer, found a string"},
+      {R"({"_levelProgressList":[{"score":1.5}]})",
+       "UserProgressData: _levelProgressList[0].score: expected an integer"},
+      {R"({"_currentLevel":3000000000})",
+       "UserProgressData: _currentLevel: integer 3000000000 is out of range"},
       {R"([1,2,3])", "UserProgressData: expected an object, found an array"},
   };
   for (const CorruptCase& c : cases) {

@@ -23,7 +23,8 @@ struct WinCounter {
 };
 
 std::vector<int> SolutionTaps(int level) {
-  std::ifstream script(game::GameContent::DefaultAssetsDir() + "/levels/solutions/" + std::to_string(level) + ".sim");
+  std::ifstream script(game::GameContent::DefaultAssetsDir() + "/levels/solutions/" +
+                       std::to_string(level) + ".sim");
   std::vector<int> taps;
   std::string line;
   while (std::getline(script, line)) {
@@ -58,8 +59,10 @@ TEST_P(BundledLevelTest, SolutionWinsQuietly) {
   EXPECT_EQ(counter.wins, 1);
   game::GameEvents::ActionGameWin.Unsubscribe(&counter, &WinCounter::OnWin);
   EXPECT_EQ(game::UserProgressModel::Instance().CurrentLevel(), level + 1);
-  EXPECT_TRUE(f.log().Of(engine::LogLevel::Warning).empty()) << f.log().Of(engine::LogLevel::Warning).front();
-  EXPECT_TRUE(f.log().Of(engine::LogLevel::Error).empty()) << f.log().Of(engine::LogLevel::Error).front();
+  EXPECT_TRUE(f.log().Of(engine::LogLevel::Warning).empty())
+      << f.log().Of(engine::LogLevel::Warning).front();
+  EXPECT_TRUE(f.log().Of(engine::LogLevel::Error).empty())
+      << f.log().Of(engine::LogLevel::Error).front();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, BundledLevelTest, ::testing::Range(1, 13));

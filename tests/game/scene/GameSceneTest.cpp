@@ -17,7 +17,8 @@ namespace {
 
 engine::GameObject* PlaceTray(GameFixture& f, glm::vec3 at) {
   auto& content = f.game().content();
-  engine::GameObject* tray = f.scene().Instantiate(content.prefabs.trayPrefab, f.levels().gameContents.get());
+  engine::GameObject* tray =
+      f.scene().Instantiate(content.prefabs.trayPrefab, f.levels().gameContents.get());
   tray->transform().SetLocalPosition(at);
   return tray;
 }
@@ -75,5 +76,6 @@ TEST(GameSceneTest, TrayGeometryGivesTheCoverAndNeighbourRules) {
   EXPECT_TRUE(owns(lower));
   EXPECT_TRUE(owns(far));
   auto aroundLower = engine::Physics::OverlapBox(lower->transform().position(), {1, 1, 1}, mask);
-  EXPECT_FALSE(std::any_of(aroundLower.begin(), aroundLower.end(), [&](auto* c) { return c->gameObject() == far; }));
+  EXPECT_FALSE(std::any_of(aroundLower.begin(), aroundLower.end(),
+                           [&](auto* c) { return c->gameObject() == far; }));
 }

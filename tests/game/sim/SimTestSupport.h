@@ -31,8 +31,9 @@ class TempDir {
     for (char& c : owner) {
       if (c == '/') c = '_';
     }
-    path_ = fs::temp_directory_path() / ("trayfall-sim-test-" + owner + "-" + std::to_string(::getpid()) +
-                                         "-" + std::to_string(++serial));
+    path_ =
+        fs::temp_directory_path() / ("trayfall-sim-test-" + owner + "-" +
+                                     std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }

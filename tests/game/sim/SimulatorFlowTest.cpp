@@ -17,13 +17,14 @@ namespace {
 
 // Reminder settings with one delay and shuffling off, so the fire time of that delay can be read.
 std::string OneDelaySettings(const TempDir& dir, int hours) {
-  nlohmann::ordered_json s = {{"channelId", "test"},
-                              {"chanelName", "Test"},
-                              {"channelDescription", "Test"},
-                              {"isShuffleNotificationData", false},
-                              {"androidNotifications", {{{"title", "t"}, {"text", "x"}}}},
-                              {"timeRanges", {{{"min", 10}, {"max", 13}}, {{"min", 18}, {"max", 21}}}},
-                              {"notificationTimes", {hours}}};
+  nlohmann::ordered_json s = {
+      {"channelId", "test"},
+      {"chanelName", "Test"},
+      {"channelDescription", "Test"},
+      {"isShuffleNotificationData", false},
+      {"androidNotifications", {{{"title", "t"}, {"text", "x"}}}},
+      {"timeRanges", {{{"min", 10}, {"max", 13}}, {{"min", 18}, {"max", 21}}}},
+      {"notificationTimes", {hours}}};
   return dir.Write("NotificationSettings.json", s.dump());
 }
 
@@ -81,7 +82,8 @@ TEST(SimulatorFlowTest, LossLosePanelReplayWinWinPanelNextLevel) {
       "replay\nsettle\nhit 0\nsettle\nhit 1\nsettle\nhit 2\nsettle\nhit 3\nsettle\n"
       "next\nsettle\n");
   const auto& records = run.records();
-  auto find = [&](const std::string& type, const std::string& key, const std::string& value, int from) {
+  auto find = [&](const std::string& type, const std::string& key, const std::string& value,
+                  int from) {
     for (std::size_t i = static_cast<std::size_t>(from); i < records.size(); ++i) {
       if (records[i]["type"] == type && records[i].contains(key) && records[i][key] == value &&
           (type != "panel" || records[i]["shown"] == true)) {
@@ -120,10 +122,11 @@ TEST(SimulatorFlowTest, LossLosePanelReplayWinWinPanelNextLevel) {
 
 TEST(SimulatorFlowTest, AMilestoneShowsOncePerInstallation) {
   engine::MemoryKeyValueStore store;  // the same store across two runs of the program
-  store.SetString(game::UserProfileConstant::KeyUserProgress,
-                  R"({"_currentLevel":8,"_currentLevelWithoutHardCount":8,"_tutorialProgress":100,)"
-                  R"("_levelProgressList":[],"_mysteryPlateUnlocked":false,"_mysteryTrayUnlocked":false,)"
-                  R"("_twinPlateUnlocked":false})");
+  store.SetString(
+      game::UserProfileConstant::KeyUserProgress,
+      R"({"_currentLevel":8,"_currentLevelWithoutHardCount":8,"_tutorialProgress":100,)"
+      R"("_levelProgressList":[],"_mysteryPlateUnlocked":false,"_mysteryTrayUnlocked":false,)"
+      R"("_twinPlateUnlocked":false})");
   platform::SimulatorOptions options;
   options.store = &store;
   std::vector<std::string> levels(8, FlowLevel());

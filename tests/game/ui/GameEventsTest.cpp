@@ -49,7 +49,8 @@ TEST_F(GameEventsTest, SubscribersRunInSubscriptionOrderOncePerSubscription) {
   calls.clear();
   GameEvents::ActionGameLose.Unsubscribe(&b, &Listener::OnA);
   GameEvents::FireEventGameLoseAction();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.A", "b.A"})) << "one unsubscribe removes one subscription";
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.A", "b.A"}))
+      << "one unsubscribe removes one subscription";
 }
 
 TEST_F(GameEventsTest, UnsubscribeMatchesBothObjectAndMethod) {
@@ -118,7 +119,8 @@ TEST_F(GameEventsTest, NestedFiresRunToCompletionBeforeTheOuterFireGoesOn) {
   GameEvents::ActionGameReset.Subscribe(&target1, &Listener::OnA);
   GameEvents::ActionGameReset.Subscribe(&target2, &Listener::OnA);
   GameEvents::FireEventRestartGameAction();
-  EXPECT_EQ(calls, (std::vector<std::string>{"ClearAllData", "t1.A", "t2.A", "ClearAllData done", "after.B"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"ClearAllData", "t1.A", "t2.A", "ClearAllData done",
+                                             "after.B"}));
 }
 
 struct Base {
@@ -155,10 +157,11 @@ TEST_F(GameEventsTest, ObserverSeesEveryFireByName) {
   GameEvents::FireEventSetSFXVolume(false);
   GameEvents::FireEventSetHapticVolume(true);
   GameEvents::FireEventSaveDataAction();
-  EXPECT_EQ(seen, (std::vector<std::string>{"ActionStartGame", "ActionRestartGame", "ActionGameComplete",
-                                            "ActionGameReset", "ActionGameWin", "ActionGameLose", "ActionResumeGame",
-                                            "ActionPauseGame", "ActionSetVolumeBGM(true)", "ActionSetVolumeSFX(false)",
-                                            "ActionSetVolumeHaptic(true)", "ActionSaveData"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "ActionStartGame", "ActionRestartGame", "ActionGameComplete",
+                      "ActionGameReset", "ActionGameWin", "ActionGameLose", "ActionResumeGame",
+                      "ActionPauseGame", "ActionSetVolumeBGM(true)", "ActionSetVolumeSFX(false)",
+                      "ActionSetVolumeHaptic(true)", "ActionSaveData"}));
 }
 
 // A board piece that lives and dies with the scene, like a target.
@@ -167,8 +170,12 @@ class ResetListener : public engine::Component {
   void RemoveSlots() { calls.push_back(gameObject()->name + ".RemoveSlots"); }
 
  protected:
-  void Awake() override { GameEvents::ActionGameReset.Subscribe(this, &ResetListener::RemoveSlots); }
-  void OnDestroy() override { GameEvents::ActionGameReset.Unsubscribe(this, &ResetListener::RemoveSlots); }
+  void Awake() override {
+    GameEvents::ActionGameReset.Subscribe(this, &ResetListener::RemoveSlots);
+  }
+  void OnDestroy() override {
+    GameEvents::ActionGameReset.Unsubscribe(this, &ResetListener::RemoveSlots);
+  }
 };
 
 TEST_F(GameEventsTest, SceneObjectsAreCalledUntilTheirDestructionTakesEffect) {

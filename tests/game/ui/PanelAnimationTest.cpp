@@ -9,7 +9,9 @@ using namespace ui_testing;
 
 namespace {
 
-game::PanelAnimation& AnimationOf(engine::GameObject& panel) { return *panel.GetComponent<game::PanelAnimation>(); }
+game::PanelAnimation& AnimationOf(engine::GameObject& panel) {
+  return *panel.GetComponent<game::PanelAnimation>();
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ TEST(PanelAnimationTest, OpensOnGameTimeAndRunsTheOpenCallbacksOnceAtTheEnd) {
   PressBack(f);
   EXPECT_FALSE(BoardInputOn()) << "input goes off as the panel is shown";
   f.Advance(1.0);
-  EXPECT_EQ(WindowScale(exit), glm::vec3(0.0f)) << "the opening does not run while the game is paused";
+  EXPECT_EQ(WindowScale(exit), glm::vec3(0.0f))
+      << "the opening does not run while the game is paused";
   engine::Time::SetTimeScale(1.0);
   f.Advance(0.2);
   EXPECT_GT(WindowScale(exit).x, 0.0f);

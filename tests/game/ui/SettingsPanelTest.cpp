@@ -27,7 +27,8 @@ bool RetryShown() { return Component().Retry->gameObject()->activeSelf(); }
 bool GiveUpShown() { return Component().GiveUp->gameObject()->activeSelf(); }
 
 std::vector<std::string> ThreeLevelsSecondHard() {
-  return {OneTrayLevel("1", {1, 1}, {"Red"}), OneTrayLevel("2a", {1, 2}, {"Red"}), OneTrayLevel("3", {1, 3}, {"Red"})};
+  return {OneTrayLevel("1", {1, 1}, {"Red"}), OneTrayLevel("2a", {1, 2}, {"Red"}),
+          OneTrayLevel("3", {1, 3}, {"Red"})};
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ TEST(SettingsPanelTest, SwitchesShowTheStoredSettingsAndWriteChanges) {
   OpenSettings(f);
   EXPECT_FALSE(Component().toggleSFX->isOn());
   EXPECT_TRUE(Component().toggleHaptic->isOn());
-  EXPECT_EQ(store.FindInt(game::AudioConstants::SoundKey), 0) << "showing the switches writes nothing";
+  EXPECT_EQ(store.FindInt(game::AudioConstants::SoundKey), 0)
+      << "showing the switches writes nothing";
 
   Component().toggleSFX->Click();
   EXPECT_EQ(store.FindInt(game::AudioConstants::SoundKey), 1);
@@ -80,9 +82,10 @@ TEST(SettingsPanelTest, SwitchesShowTheStoredSettingsAndWriteChanges) {
   EXPECT_FALSE(game::AudioManager::IsHapticEnabled());
   // The effects are heard again at once.
   bool muted = true;
-  int id = engine::AudioSource::AddListener([&](const engine::AudioSource&, const engine::AudioEvent& e) {
-    if (e.kind == engine::AudioEvent::Kind::PlayOneShot) muted = e.mute;
-  });
+  int id = engine::AudioSource::AddListener(
+      [&](const engine::AudioSource&, const engine::AudioEvent& e) {
+        if (e.kind == engine::AudioEvent::Kind::PlayOneShot) muted = e.mute;
+      });
   Ui().SettingsButtonSound();
   engine::AudioSource::RemoveListener(id);
   EXPECT_FALSE(muted);

@@ -20,7 +20,8 @@ bool TextShown() { return Tutorial().tutorialText1->activeSelf(); }
 GameSetup TwoLevels(int start) {
   GameSetup setup;
   // Level 1: four stacks, the first two red for the red target; level 2 alike.
-  setup.levels = {OneTrayLevel("1", {1, 1, 2, 3}, {"Red", "Red"}), OneTrayLevel("2", {1, 1, 2, 3}, {"Red", "Red"})};
+  setup.levels = {OneTrayLevel("1", {1, 1, 2, 3}, {"Red", "Red"}),
+                  OneTrayLevel("2", {1, 1, 2, 3}, {"Red", "Red"})};
   setup.startLevel = start;
   return setup;
 }
@@ -44,14 +45,15 @@ TEST(TutorialManagerTest, LevelOneBlocksTouchesBrieflyThenPointsAtTheSecondStack
   EXPECT_TRUE(TextShown());
   EXPECT_TRUE(Tutorial().isTutorialActive());
 
-  glm::vec3 expected =
-      engine::Camera::main()->WorldToScreenPoint(f.stack(1)->transform()->position() + glm::vec3(0.0f, 0.5f, 0.0f));
+  glm::vec3 expected = engine::Camera::main()->WorldToScreenPoint(
+      f.stack(1)->transform()->position() + glm::vec3(0.0f, 0.5f, 0.0f));
   glm::vec3 placed = Tutorial().handScreenPosition();
   EXPECT_NEAR(placed.x, expected.x, 1e-3f);
   EXPECT_NEAR(placed.y, expected.y, 1e-3f);
   EXPECT_NEAR(placed.z, expected.z, 1e-3f);
   EXPECT_GT(placed.z, 0.0f) << "the depth is kept";
-  glm::vec2 onScreen = Tutorial().tutorialHand->GetComponent<engine::RectTransform>()->screenPosition();
+  glm::vec2 onScreen =
+      Tutorial().tutorialHand->GetComponent<engine::RectTransform>()->screenPosition();
   EXPECT_NEAR(onScreen.x, expected.x, 1e-2f);
   EXPECT_NEAR(onScreen.y, expected.y, 1e-2f);
 }

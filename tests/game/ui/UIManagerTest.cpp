@@ -24,15 +24,17 @@ engine::Button* ButtonIn(engine::GameObject& panel, const std::string& name) {
 }
 
 nlohmann::json StoredProgress(engine::KeyValueStore& store) {
-  return nlohmann::json::parse(store.FindString(game::UserProfileConstant::KeyUserProgress).value_or("{}"));
+  return nlohmann::json::parse(
+      store.FindString(game::UserProfileConstant::KeyUserProgress).value_or("{}"));
 }
 
 // Three plates of one colour per stack; three docks on level 2 (two regular, the last held back).
 std::vector<std::string> LossLevels() {
   using game::ColorType;
   return {OneTrayLevel("1", {1, 1}, {"Red"}),
-          OneTrayLevel("2", {static_cast<int>(ColorType::Green), static_cast<int>(ColorType::Blue),
-                             static_cast<int>(ColorType::Yellow), static_cast<int>(ColorType::Red)},
+          OneTrayLevel("2",
+                       {static_cast<int>(ColorType::Green), static_cast<int>(ColorType::Blue),
+                        static_cast<int>(ColorType::Yellow), static_cast<int>(ColorType::Red)},
                        {"Red"})};
 }
 
@@ -73,7 +75,8 @@ TEST(UIManagerTest, BackKeyShowsTheExitPanelAndNeverHidesIt) {
   PressBack(f);
   f.Advance(0.5);
   EXPECT_TRUE(Ui().exitPanel->activeSelf());
-  EXPECT_EQ(WindowScale(*Ui().exitPanel), Ui().panelScale) << "a second press does not restart the opening";
+  EXPECT_EQ(WindowScale(*Ui().exitPanel), Ui().panelScale)
+      << "a second press does not restart the opening";
   // Its own control closes it, and the board takes taps again.
   ButtonIn(*Ui().exitPanel, "ContinueButton")->Click();
   f.Advance(0.35);
@@ -104,7 +107,8 @@ TEST(UIManagerTest, MilestonesByLevelEachWithItsOwnIconCaptionAndFlag) {
     EXPECT_EQ(Ui().milestoneText->text, c.caption);
     // Saved at once, and only this row's flag.
     auto stored = StoredProgress(f.memoryStore());
-    for (const char* flag : {"_mysteryPlateUnlocked", "_mysteryTrayUnlocked", "_twinPlateUnlocked"}) {
+    for (const char* flag :
+         {"_mysteryPlateUnlocked", "_mysteryTrayUnlocked", "_twinPlateUnlocked"}) {
       EXPECT_EQ(stored[flag].get<bool>(), std::string(flag) == c.flag) << flag;
     }
   }
@@ -210,7 +214,8 @@ TEST(UIManagerTest, ReplayFromTheLosePanelClearsTheBoardBeforeTheReload) {
   EXPECT_GT(restart, sound);
   EXPECT_GT(reset, restart);
   EXPECT_EQ(trace.Find("ActionStartGame"), -1) << "the rebuild waits 0.01 s";
-  EXPECT_TRUE(Ui().gameLosePanel->activeSelf()) << "the replay itself hides no panel; the panel's close does";
+  EXPECT_TRUE(Ui().gameLosePanel->activeSelf())
+      << "the replay itself hides no panel; the panel's close does";
   f.Advance(0.5);
   EXPECT_GT(trace.Find("ActionStartGame"), reset);
   EXPECT_FALSE(Ui().gameLosePanel->activeSelf());

@@ -21,9 +21,10 @@ namespace ui_testing {
 class Trace {
  public:
   Trace() {
-    listener_ = engine::AudioSource::AddListener([this](const engine::AudioSource&, const engine::AudioEvent& e) {
-      if (e.kind == engine::AudioEvent::Kind::PlayOneShot) entries.push_back("sound:" + e.clip);
-    });
+    listener_ = engine::AudioSource::AddListener(
+        [this](const engine::AudioSource&, const engine::AudioEvent& e) {
+          if (e.kind == engine::AudioEvent::Kind::PlayOneShot) entries.push_back("sound:" + e.clip);
+        });
     game::GameEvents::SetFireObserver(
         [this](std::string_view name, std::optional<bool>) { entries.emplace_back(name); });
   }
@@ -60,7 +61,9 @@ inline game::InputManager& InputMgr() { return *game::InputManager::instance; }
 inline engine::GameObject& Window(engine::GameObject& panel) {
   return *panel.GetComponent<game::PanelAnimation>()->panel->gameObject();
 }
-inline glm::vec3 WindowScale(engine::GameObject& panel) { return Window(panel).transform().localScale(); }
+inline glm::vec3 WindowScale(engine::GameObject& panel) {
+  return Window(panel).transform().localScale();
+}
 
 inline void PressBack(testing_support::GameFixture& f) {
   engine::Input::System().QueueKeyDown(engine::Key::Escape);

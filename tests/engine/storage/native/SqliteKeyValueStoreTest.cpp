@@ -107,7 +107,11 @@ TEST_F(SqliteKeyValueStoreTest, ValuesSurviveReopenUnchanged) {
       std::string("embedded\0nul", 12),
       "{\"_currentLevel\":3}",
   };
-  const std::vector<std::int64_t> ints = {0, -1, (1LL << 31), (1LL << 31) + 1, -(1LL << 40),
+  const std::vector<std::int64_t> ints = {0,
+                                          -1,
+                                          (1LL << 31),
+                                          (1LL << 31) + 1,
+                                          -(1LL << 40),
                                           std::numeric_limits<std::int64_t>::max(),
                                           std::numeric_limits<std::int64_t>::min()};
   {
@@ -124,7 +128,8 @@ TEST_F(SqliteKeyValueStoreTest, ValuesSurviveReopenUnchanged) {
     EXPECT_EQ(store->FindString("s" + std::to_string(i)), texts[i]) << i;
     EXPECT_EQ(store->FindString(texts[i]), "as key") << i;
   }
-  for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->FindInt("i" + std::to_string(i)), ints[i]) << i;
+  for (std::size_t i = 0; i < ints.size(); ++i)
+    EXPECT_EQ(store->FindInt("i" + std::to_string(i)), ints[i]) << i;
 }
 
 TEST_F(SqliteKeyValueStoreTest, ReadsSeePendingWritesAndOnlyFlushedOnesPersist) {
@@ -179,7 +184,8 @@ TEST_F(SqliteKeyValueStoreTest, OpeningCreatesAMissingFileInWalMode) {
 }
 
 TEST_F(SqliteKeyValueStoreTest, OpenFailureNamesThePathAndTheCause) {
-  std::ofstream(dir / "garbage.db") << "this is plain text, long enough to fill a database header page......";
+  std::ofstream(dir / "garbage.db")
+      << "this is plain text, long enough to fill a database header page......";
   fs::create_directories(dir / "folder.db");
   struct Case {
     std::string path;
