@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/progress/UserProgressModel.h"
+
 #include "engine/core/Log.h"
 #include "tests/game/gameplay/GameplayTestScene.h"
 
@@ -402,8 +404,11 @@ TEST(CoreGameplayWin, LastTargetLeavesThenTheBoardIsClearedAndTheWinAnnounced) {
   Plate* reds = board.AddStack({R, R, Y});
   board.events.clear();
 
+  const int levelBefore = game::UserProgressModel::Instance().CurrentLevel();
   ASSERT_TRUE(board.core->PlacePlateInSlot(reds));
   EXPECT_EQ(board.events, std::vector<std::string>{"ActionGameComplete"}) << "within the tap";
+  EXPECT_EQ(game::UserProgressModel::Instance().CurrentLevel(), levelBefore + 1)
+      << "the progress advances at once, before any animation";
   EXPECT_TRUE(board.core->isAllTargetsComplete);
   EXPECT_TRUE(board.core->isGameComplete);
   EXPECT_EQ(board.DockContents(0), (Colors{O, O, O, O, Y}))

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/storage/MemoryKeyValueStore.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/storage/native/SqliteKeyValueStore.h"
+#endif
 #include "game/progress/UserProfileConstant.h"
 #include "tests/game/sim/SimTestSupport.h"
 #include "tests/support/GameFixture.h"
@@ -121,21 +123,40 @@ TEST(SimulatorFlowTest, LossLosePanelReplayWinWinPanelNextLevel) {
 }
 
 TEST(SimulatorFlowTest, AMilestoneShowsOncePerInstallation) {
-  engine::MemoryKeyValueStore store;  // the same store across two runs of the program
-  store.SetString(
-      game::UserProfileConstant::KeyUserProgress,
-      R"({"_currentLevel":8,"_currentLevelWithoutHardCount":8,"_tutorialProgress":100,)"
-      R"("_levelProgressList":[],"_mysteryPlateUnlocked":false,"_mysteryTrayUnlocked":false,)"
-      R"("_twinPlateUnlocked":false})");
-  platform::SimulatorOptions options;
-  options.store = &store;
-  std::vector<std::string> levels(8, FlowLevel());
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the store file is SQLite, which the web build leaves out";
+#else
+  // Two runs of the program on one store file, the player at level 8.
+  TempDir dir;
+  std::string storeFile = (dir.path() / "progress.db").string();
   {
-    SimRun first(levels, options);
-    first.Run("settle\n");
-    EXPECT_GE(first.IndexOf("panel", "name", "MilestonePanel"), 0);
+    auto opened = engine::SqliteKeyValueStore::Open(storeFile);
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->SetString(
+        game::UserProfileConstant::KeyUserProgress,
+        R"({"_currentLevel":8,"_currentLevelWithoutHardCount":8,"_tutorialProgress":100,)"
+        R"("_levelProgressList":[],"_mysteryPlateUnlocked":false,)"
+        R"("_mysteryTrayUnlocked":false,"_twinPlateUnlocked":false})");
+    opened.store->Flush();
   }
-  SimRun second(levels, options);
-  second.Run("settle\n");
-  EXPECT_EQ(second.IndexOf("panel", "name", "MilestonePanel"), -1);
+  std::vector<std::string> args =
+      sim_test::WriteLevels(dir, std::vector<std::string>(8, FlowLevel()));
+  args.insert(args.end(), {"--store", storeFile, "--json"});
+  auto milestones = [](const sim_test::ProgramRun& run) {
+    int shown = 0;
+    for (const auto& r : run.Records()) {
+      if (r["type"] == "panel" && r["name"] == "MilestonePanel" && r["shown"] == true) {
+        ++shown;
+        EXPECT_NE(r.dump().find("神秘盘子解锁！"), std::string::npos) << r.dump();
+      }
+    }
+    return shown;
+  };
+  auto first = sim_test::RunProgram(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(milestones(first), 1);
+  auto second = sim_test::RunProgram(args);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(milestones(second), 0) << "already shown on this installation";
+#endif
 }
