@@ -295,8 +295,13 @@ bool LevelManager::LoadLevel() {
     tray->id = static_cast<int>(i % kStacksPerTray);
   }
 
-  if (static_cast<int>(trays.size()) >= kLargeBoardTrays && gameContents) {
-    gameContents->SetPosition(initGameContentsPosition - glm::vec3(0.0f, 0.0f, kLargeBoardShift));
+  // A large board sits 0.75 further back. A smaller one goes back to where the board started, so a
+  // level never depends on which level was built before it (left alone, a small level after a
+  // large one would keep the large board's shift).
+  if (gameContents) {
+    const bool large = static_cast<int>(trays.size()) >= kLargeBoardTrays;
+    gameContents->SetPosition(initGameContentsPosition -
+                              glm::vec3(0.0f, 0.0f, large ? kLargeBoardShift : 0.0f));
   }
 
   std::vector<engine::Ref<Plate>> plates;

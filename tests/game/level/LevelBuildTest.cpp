@@ -123,6 +123,18 @@ TEST(LevelBuildTest, SixteenTraysMoveTheBoardBackAndFifteenLeaveIt) {
   }
 }
 
+TEST(LevelBuildTest, ASmallBoardAfterALargeOneStandsWhereTheBoardStarted) {
+  GameFixture f(Files({GameFixture::LevelJson("1", 2, 2, Row(16), Stacks(4), {"Red"}),
+                       GameFixture::LevelJson("2", 2, 2, Row(2), Stacks(4), {"Red"})}));
+  f.Start();
+  const glm::vec3 start = f.levels().initGameContentsPosition;
+  EXPECT_FLOAT_EQ(f.levels().gameContents->position().z, start.z - 0.75f);
+  f.levels().SkipLevel();
+  f.Advance(0.2);
+  ASSERT_EQ(f.levels().currentLevelNumberCycled, 2);
+  EXPECT_EQ(f.levels().gameContents->position(), start);
+}
+
 // What the player sees of a built level, in build order.
 struct Layout {
   std::vector<std::string> targets;
