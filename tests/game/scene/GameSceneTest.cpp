@@ -9,6 +9,8 @@
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
 #include "game/level/LevelManager.h"
+#include "game/scene/GameContent.h"
+#include "game/scene/SceneTuning.h"
 #include "tests/support/GameFixture.h"
 
 using testing_support::GameFixture;
@@ -78,4 +80,14 @@ TEST(GameSceneTest, TrayGeometryGivesTheCoverAndNeighbourRules) {
   auto aroundLower = engine::Physics::OverlapBox(lower->transform().position(), {1, 1, 1}, mask);
   EXPECT_FALSE(std::any_of(aroundLower.begin(), aroundLower.end(),
                            [&](auto* c) { return c->gameObject() == far; }));
+}
+
+// The bundled tuning file says what the built-in values say: it is read, and every value in it is
+// one the game understands.
+TEST(GameSceneTest, BundledTuningIsReadWhole) {
+  auto text = game::ReadTextFile(game::GameContentPaths::Bundled().tuningFile);
+  ASSERT_TRUE(text.has_value());
+  game::SceneTuning read;
+  engine::FromJsonText(*text, read, {"tuning.json", engine::MissingKeys::Error});
+  EXPECT_EQ(engine::ToJsonText(read, false), engine::ToJsonText(game::SceneTuning{}, false));
 }
