@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProgressModel.h"
@@ -52,19 +53,9 @@ std::string BigLevel(int trays, int stackSize, int matchQuantity) {
 
 std::unique_ptr<platform::HeadlessGame> MakeGame(std::vector<game::TextAsset> files) {
   engine::Log::SetStderrEnabled(false);
-  nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
-                              {"stackSize", 0},
-                              {"boxSize", 0},
-                              {"mysteryPlateNumber", 0},
-                              {"mysteryTrayNumber", 0},
-                              {"twinPlateNumber", 0},
-                              {"matchQuantity", 0},
-                              {"allTargets", nlohmann::ordered_json::array()},
-                              {"extraTargets", nlohmann::ordered_json::array()}});
-  }
-  auto content = game::GameContent::FromTexts(std::move(files), {"level_list.json", list.dump()});
+  const std::size_t count = files.size();
+  auto content = game::GameContent::FromTexts(std::move(files),
+                                              {"level_list.json", game::LevelListFor(count)});
   auto headless = std::make_unique<platform::HeadlessGame>(std::move(content));
   headless->Start();
   headless->Settle();

@@ -28,4 +28,14 @@ std::string WriteAllLevelData(const AllLevelData& list, bool pretty) {
   return engine::ToJsonText(list, pretty);
 }
 
+std::string LevelListFor(std::size_t count) {
+  AllLevelData list;
+  for (std::size_t i = 0; i < count; ++i) {
+    LevelData entry;
+    entry.levelNumber = std::to_string(i + 1);
+    list.levels.push_back(entry);
+  }
+  return WriteAllLevelData(list, false);
+}
+
 }  // namespace game

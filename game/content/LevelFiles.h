@@ -19,4 +19,8 @@ AllLevelData ReadAllLevelData(const TextAsset& file);
 std::string WriteProcessedLevelData(const ProcessedLevelData& level, bool pretty = true);
 std::string WriteAllLevelData(const AllLevelData& list, bool pretty = true);
 
+// A level list of `count` entries named "1" to "count" and otherwise empty: enough for the game,
+// which reads only the number of entries (tests and tools that bring their own level files).
+std::string LevelListFor(std::size_t count);
+
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProfileConstant.h"
@@ -27,20 +28,11 @@ GameFixture::GameFixture(GameSetup setup) {
     content = game::GameContent::Load(game::GameContentPaths::Bundled());
   } else {
     std::vector<game::TextAsset> files;
-    nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
     for (std::size_t i = 0; i < setup.levels.size(); ++i) {
       files.push_back({"level" + std::to_string(i + 1) + ".json", setup.levels[i]});
-      list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
-                                {"stackSize", 0},
-                                {"boxSize", 0},
-                                {"mysteryPlateNumber", 0},
-                                {"mysteryTrayNumber", 0},
-                                {"twinPlateNumber", 0},
-                                {"matchQuantity", 0},
-                                {"allTargets", nlohmann::ordered_json::array()},
-                                {"extraTargets", nlohmann::ordered_json::array()}});
     }
-    std::string listText = setup.levelList.empty() ? list.dump() : setup.levelList;
+    std::string listText =
+        setup.levelList.empty() ? game::LevelListFor(setup.levels.size()) : setup.levelList;
     content = game::GameContent::FromTexts(std::move(files), {"level_list.json", listText});
   }
   platform::HeadlessOptions options;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/content/LevelFiles.h"
 #include "platform/headless/SimulatorProgram.h"
 
 namespace sim_test {
@@ -56,20 +57,10 @@ class TempDir {
 // Level files n.json in `dir`/levels and a matching level list; returns the two options.
 inline std::vector<std::string> WriteLevels(const TempDir& dir,
                                             const std::vector<std::string>& levels) {
-  nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
   for (std::size_t i = 0; i < levels.size(); ++i) {
     dir.Write("levels/" + std::to_string(i + 1) + ".json", levels[i]);
-    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
-                              {"stackSize", 0},
-                              {"boxSize", 0},
-                              {"mysteryPlateNumber", 0},
-                              {"mysteryTrayNumber", 0},
-                              {"twinPlateNumber", 0},
-                              {"matchQuantity", 0},
-                              {"allTargets", nlohmann::ordered_json::array()},
-                              {"extraTargets", nlohmann::ordered_json::array()}});
   }
-  std::string listFile = dir.Write("level_list.json", list.dump(2));
+  std::string listFile = dir.Write("level_list.json", game::LevelListFor(levels.size()));
   return {"--levels", (dir.path() / "levels").string(), "--level-list", listFile};
 }
 
@@ -103,21 +94,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
 namespace sim_test {
 
 // The level list for `count` level files named 1..count.
-inline std::string LevelList(std::size_t count) {
-  nlohmann::ordered_json list = {{"levels", nlohmann::ordered_json::array()}};
-  for (std::size_t i = 0; i < count; ++i) {
-    list["levels"].push_back({{"levelNumber", std::to_string(i + 1)},
-                              {"stackSize", 0},
-                              {"boxSize", 0},
-                              {"mysteryPlateNumber", 0},
-                              {"mysteryTrayNumber", 0},
-                              {"twinPlateNumber", 0},
-                              {"matchQuantity", 0},
-                              {"allTargets", nlohmann::ordered_json::array()},
-                              {"extraTargets", nlohmann::ordered_json::array()}});
-  }
-  return list.dump();
-}
+inline std::string LevelList(std::size_t count) { return game::LevelListFor(count); }
 
 // A simulator over the given level files (empty: the bundled ones) that collects its records.
 struct SimRun {
