@@ -19,11 +19,9 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
   if (enabled && !enabledCalled_) {
-    enabledCalled_ = true;
-    OnEnable();
+    scene().Enabled(this);
   } else if (!enabled && enabledCalled_) {
-    enabledCalled_ = false;
-    OnDisable();
+    scene().Disabled(this);
   }
 }
 

@@ -9,6 +9,7 @@
 //   OnDisable  when the object is hidden, or before it is destroyed;
 //   OnDestroy  when its destruction takes effect at the end of the frame (only if Awake ran).
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -58,6 +59,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not since
+  bool startQueued_ = false;    // waiting for its Start at the next frame
+  std::uint64_t serial_ = 0;    // creation order in the scene
 };
 
 }  // namespace engine

@@ -57,16 +57,39 @@ Scene::BuildScope::~BuildScope() {
       c->Awake();
       if (c->IsAlive() && c->enabled_ && !c->enabledCalled_ &&
           c->gameObject_->activeInHierarchy()) {
-        c->enabledCalled_ = true;
-        c->OnEnable();
+        scene_.Enabled(c);
       }
     }
   }
 }
 
+// The frame's update list holds exactly the components that want updates and are shown: their
+// OnEnable ran and their OnDisable has not since. So a frame costs nothing for hidden pieces.
+void Scene::Enabled(Component* c) {
+  c->enabledCalled_ = true;
+  if (!c->started_ && !c->startQueued_) {  // starts before its first update
+    c->startQueued_ = true;
+    pendingStart_.push_back(c);
+  }
+  if (c->wantsUpdate()) {
+    // Kept in creation order, so updates run in the order the components were made.
+    auto at = std::lower_bound(
+        updatable_.begin(), updatable_.end(), c,
+        [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+    if (at == updatable_.end() || *at != c)
+      updatable_.insert(at, c);  // hidden and shown again in one frame
+  }
+  c->OnEnable();
+}
+
+void Scene::Disabled(Component* c) {
+  c->enabledCalled_ = false;
+  if (c->wantsUpdate()) updatableDirty_ = true;  // dropped from the list after the frame's walk
+  c->OnDisable();
+}
+
 void Scene::OnComponentAdded(Component* c) {
-  if (c->wantsUpdate()) updatable_.push_back(c);
-  pendingStart_.push_back(c);
+  c->serial_ = nextSerial_++;
   if (buildDepth_ > 0) {
     pendingWake_.push_back(c);
     return;
@@ -75,8 +98,7 @@ void Scene::OnComponentAdded(Component* c) {
   c->awoken_ = true;
   c->Awake();
   if (c->IsAlive() && c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
-    c->enabledCalled_ = true;
-    c->OnEnable();
+    Enabled(c);
   }
 }
 
@@ -110,12 +132,10 @@ void Scene::ActivationChanged(GameObject* object, bool wasActive) {
       }
       if (c->IsAlive() && c->awoken_ && c->enabled_ && !c->enabledCalled_ &&
           c->gameObject_->activeInHierarchy()) {
-        c->enabledCalled_ = true;
-        c->OnEnable();
+        Enabled(c);
       }
     } else if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->OnDisable();
+      Disabled(c);
     }
   }
 }
@@ -165,27 +185,26 @@ void Scene::RunStarts() {
   if (pendingStart_.empty()) return;
   auto pending = std::move(pendingStart_);
   pendingStart_.clear();
-  std::vector<Component*> waiting;
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    Component* c = pending[i];
+  for (Component* c : pending) {
     if (!c->IsAlive() || c->started_) continue;
-    if (!c->awoken_ || !c->isActiveAndEnabled()) {
-      waiting.push_back(c);  // starts in the first frame it is shown
-      continue;
-    }
+    c->startQueued_ = false;
+    if (!c->enabledCalled_) continue;  // hidden again before its frame: queued when next shown
     c->started_ = true;
     c->Start();
   }
-  // Components created by a Start begin next frame, after those still waiting to be shown.
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_ = std::move(waiting);
+  // Components shown by a Start wait in pendingStart_ for the next frame.
 }
 
 void Scene::RunUpdates() {
-  const std::size_t count = updatable_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updatable_[i];
-    if (c->IsAlive() && c->started_ && c->isActiveAndEnabled()) c->Update();
+  // Walk a copy: an update may show or hide components (changing the list) or make new ones.
+  updateWalk_ = updatable_;
+  for (Component* c : updateWalk_) {
+    if (c->IsAlive() && c->enabledCalled_ && c->started_) c->Update();
+  }
+  updateWalk_.clear();
+  if (updatableDirty_) {
+    std::erase_if(updatable_, [](Component* c) { return !c->IsAlive() || !c->enabledCalled_; });
+    updatableDirty_ = false;
   }
 }
 
@@ -199,8 +218,7 @@ void Scene::TickSystems(FramePhase phase) {
 void Scene::DestroyComponentNow(Component* c) {
   if (!c->IsAlive()) return;
   if (c->enabledCalled_) {
-    c->enabledCalled_ = false;
-    c->OnDisable();
+    Disabled(c);
   }
   if (c->awoken_) c->OnDestroy();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnComponentDestroyed(c);
@@ -224,8 +242,7 @@ void Scene::DestroyNow(GameObject* root) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
+        Disabled(c);
       }
     }
   }

@@ -133,6 +133,8 @@ class Scene {
   };
 
   void OnComponentAdded(Component* component);
+  void Enabled(Component* component);
+  void Disabled(Component* component);
   void Wake(GameObject* object);
   void RunStarts();
   void RunUpdates();
@@ -145,7 +147,10 @@ class Scene {
   Clock clock_;
   std::vector<GameObject*> objects_;
   std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<Component*> updatable_;
+  std::vector<Component*> updatable_;  // shown components that want updates, creation order
+  std::vector<Component*> updateWalk_;
+  bool updatableDirty_ = false;
+  std::uint64_t nextSerial_ = 1;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -147,3 +147,24 @@ TEST_F(SceneTest, ClockScalesGameTimeOnly) {
   scene.Advance(1.0);
   EXPECT_EQ(scene.clock().frameCount, 90);
 }
+
+TEST_F(SceneTest, OnlyShownComponentsAreUpdatedOncePerFrameInCreationOrder) {
+  Scene scene;
+  GameObject* a = scene.CreateGameObject("a");
+  GameObject* b = scene.CreateGameObject("b");
+  a->AddComponent<Probe>("a");
+  b->AddComponent<Probe>("b");
+  scene.Step(1.0 / 60);
+  calls.clear();
+  // Hidden and shown again within one frame: still one update, and still after nothing else.
+  a->SetActive(false);
+  a->SetActive(true);
+  b->SetActive(false);
+  scene.Step(1.0 / 60);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "b:OnDisable", "a:Update"}));
+  calls.clear();
+  b->SetActive(true);
+  scene.Step(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b:OnEnable", "a:Update", "b:Update"}));
+}
