@@ -67,8 +67,7 @@ class PlateScenarioTest : public ::testing::Test {
   int taps = 0;
 };
 
-#define REQUIRE_LEVEL_BUILD() \
-  if (!Built()) GTEST_SKIP() << "the level build is not in this tree yet"
+#define REQUIRE_LEVEL_BUILD() ASSERT_TRUE(Built()) << "the level was not built"
 
 TEST_F(PlateScenarioTest, TwinTapPlaysThePartnerRightAfterItWithTwoTapSounds) {
   Build({{kRed, 1, false, true}, {kRed, 1, false, true}}, {"Red"});
