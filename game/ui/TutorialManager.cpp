@@ -51,13 +51,15 @@ void TutorialManager::ShowTutorial() {
 engine::Co TutorialManager::ShowAfterDelay() {
   co_await engine::WaitForSeconds(kShowDelay);
   if (InputManager::instance) InputManager::instance->isUIEnable = false;
+  // Content fault: level 1 must have two stacks. A hand pointing at nothing would mislead, so
+  // neither the hand nor the hint comes up.
+  if (!PlaceHand()) co_return;
   isTutorialActive_ = true;
   Show(tutorialHand, true);
-  PlaceHand();
   Show(tutorialText1, true);
 }
 
-void TutorialManager::PlaceHand() {
+bool TutorialManager::PlaceHand() {
   const LevelInfo* info =
       LevelManager::instance ? LevelManager::instance->levelInfo.get() : nullptr;
   Plate* pointed = info && info->allPlates.size() > kPointedStack
@@ -65,15 +67,15 @@ void TutorialManager::PlaceHand() {
                        : nullptr;
   engine::Camera* camera = engine::Camera::main();
   if (!pointed || !camera) {
-    // Content fault: level 1 must have two stacks. The hand stays where it was.
     engine::Log::Warning("TutorialManager: level 1 has no second stack to point at");
-    return;
+    return false;
   }
   glm::vec3 world = pointed->transform()->position() + glm::vec3(0.0f, kHandHeight, 0.0f);
   handScreenPosition_ = camera->WorldToScreenPoint(world);
   if (auto* rect = tutorialHand ? tutorialHand->GetComponent<engine::RectTransform>() : nullptr) {
     rect->SetScreenPosition(glm::vec2(handScreenPosition_));
   }
+  return true;
 }
 
 void TutorialManager::RemoveTutorial() {

@@ -36,8 +36,9 @@ class TutorialManager : public engine::Component {
 
  private:
   engine::Co ShowAfterDelay();
-  // Over the second stack built, raised 0.5 up, as the main camera sees it.
-  void PlaceHand();
+  // Over the second stack built, raised 0.5 up, as the main camera sees it; false (with a
+  // warning) when there is no second stack or no camera, leaving the hand where it was.
+  bool PlaceHand();
   bool isTutorialActive_ = false;
   glm::vec3 handScreenPosition_{0.0f};
 };

@@ -90,3 +90,18 @@ TEST(TutorialManagerTest, LaterLevelsShowNothingAndNeverBlockInput) {
   Tutorial().RemoveTutorial();  // a play while the tutorial is not active changes nothing
   EXPECT_FALSE(HandShown());
 }
+
+TEST(TutorialManagerTest, LevelOneWithoutASecondStackWarnsAndShowsNoHand) {
+  GameSetup setup;
+  setup.levels = {OneTrayLevel("1", {1}, {"Red"})};
+  setup.startLevel = 1;
+  GameFixture f(setup);
+  f.Start();
+  f.Advance(0.5);
+  EXPECT_TRUE(f.log().Contains(engine::LogLevel::Warning, "second stack"));
+  EXPECT_FALSE(HandShown()) << "a hand at no stack would point at nothing";
+  EXPECT_FALSE(TextShown());
+  EXPECT_FALSE(Tutorial().isTutorialActive());
+  EXPECT_FALSE(InputMgr().isUIEnable) << "touches are handled again after the delay";
+  EXPECT_TRUE(f.Tap(0));
+}
