@@ -100,9 +100,10 @@ void CoreGameplay::MoveNewTarget() {
           // A target retired while it was still moving in must not reopen the slots: its
           // successor enables them when it arrives in turn, and after the last target its own
           // leaving does, which is what the win waits for.
-          if (self->currentTarget.get() != arrived.get() || self->isAllTargetsComplete) return;
-          self->isSlotEnabled = true;
-          self->CheckDocksForTarget();
+          if (self->currentTarget.get() == arrived.get() && !self->isAllTargetsComplete) {
+            self->isSlotEnabled = true;
+            self->CheckDocksForTarget();
+          }
           HideTrail(arrived.get());
         });
   }

@@ -138,4 +138,28 @@ TEST(CoreGameplayScene, OnlyTargetFilledWhileMovingInLeavesBeforeTheBoardIsClear
       << "the board is cleared once the target has started leaving and the slots reopened";
 }
 
+// A first target filled while still moving in keeps the slots closed when it arrives, but it has
+// arrived all the same: its streak goes until it leaves.
+TEST(CoreGameplayScene, TargetFilledWhileMovingInHidesItsTrailOnArrival) {
+  testing_support::GameSetup setup;
+  setup.levels = {GameFixture::LevelJson("1", 2, 1, {{0.0f, 0.0f, 0.0f}},
+                                         {{static_cast<int>(ColorType::Red), 2},
+                                          {static_cast<int>(ColorType::Blue), 2}},
+                                         {"Red", "Blue"})};
+  GameFixture f(setup);
+  f.Start();
+  f.Advance(0.2);
+  engine::Ref<game::Target> red = f.core().currentTarget;
+  ASSERT_TRUE(red && red->trail);
+  ASSERT_TRUE(f.Hit(0));
+  ASSERT_NE(f.core().currentTarget.get(), red.get());
+
+  f.Advance(0.3);  // the move in has ended; the plates are still on their way
+  ASSERT_TRUE(red);
+  ASSERT_LT(red->collectedPlates.size(), 2u);
+  EXPECT_EQ(red->transform()->localPosition(), f.levels().targetPosition1->localPosition());
+  EXPECT_FALSE(red->trail->activeSelf());
+  EXPECT_FALSE(f.core().isSlotEnabled);
+}
+
 }  // namespace
