@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -104,20 +106,27 @@ TEST(CoreGameplayScene, ThreeRedPlatesOnTwoFreeSlotsInTheRealScene) {
   EXPECT_FALSE(core.isGameOver);
 }
 
+// One tray with a red and a blue stack of two; each target takes one stack.
+std::string RedAndBlueStacks(const std::vector<std::string>& targets) {
+  return GameFixture::LevelJson(
+      "1", 2, 1, {{0.0f, 0.0f, 0.0f}},
+      {{static_cast<int>(ColorType::Red), 2}, {static_cast<int>(ColorType::Blue), 2}}, targets);
+}
+
 // The first target takes plates while it is still moving in; when it is the level's only target,
 // its arrival must not let the win clear the board before its plates have landed and it has left.
 TEST(CoreGameplayScene, OnlyTargetFilledWhileMovingInLeavesBeforeTheBoardIsCleared) {
   testing_support::GameSetup setup;
-  setup.levels = {GameFixture::LevelJson("1", 2, 1, {{0.0f, 0.0f, 0.0f}},
-                                         {{static_cast<int>(ColorType::Red), 2},
-                                          {static_cast<int>(ColorType::Blue), 2}},
-                                         {"Red"})};
+  setup.levels = {RedAndBlueStacks({"Red"})};
   GameFixture f(setup);
   double now = 0.0;
   std::optional<double> winAt;
   game::GameEvents::SetFireObserver([&](std::string_view name, std::optional<bool>) {
     if (name == "ActionGameWin") winAt = now;
   });
+  struct ObserverGuard {  // the observer refers to this test's locals, even if it stops early
+    ~ObserverGuard() { game::GameEvents::SetFireObserver({}); }
+  } observerGuard;
   f.Start();
   f.Advance(0.2);  // the gray check is done; the target is half way in
   engine::Ref<game::Target> target = f.core().currentTarget;
@@ -131,7 +140,6 @@ TEST(CoreGameplayScene, OnlyTargetFilledWhileMovingInLeavesBeforeTheBoardIsClear
     f.Frame();
     if (!landedAt && target && target->collectedPlates.size() == 2) landedAt = now;
   }
-  game::GameEvents::SetFireObserver({});
   ASSERT_TRUE(winAt) << "the win is announced";
   ASSERT_TRUE(landedAt) << "both plates landed on the target before the board was cleared";
   EXPECT_GE(*winAt, *landedAt + 0.15 - 1e-6)
@@ -142,10 +150,7 @@ TEST(CoreGameplayScene, OnlyTargetFilledWhileMovingInLeavesBeforeTheBoardIsClear
 // arrived all the same: its streak goes until it leaves.
 TEST(CoreGameplayScene, TargetFilledWhileMovingInHidesItsTrailOnArrival) {
   testing_support::GameSetup setup;
-  setup.levels = {GameFixture::LevelJson("1", 2, 1, {{0.0f, 0.0f, 0.0f}},
-                                         {{static_cast<int>(ColorType::Red), 2},
-                                          {static_cast<int>(ColorType::Blue), 2}},
-                                         {"Red", "Blue"})};
+  setup.levels = {RedAndBlueStacks({"Red", "Blue"})};
   GameFixture f(setup);
   f.Start();
   f.Advance(0.2);
