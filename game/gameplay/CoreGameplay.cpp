@@ -98,10 +98,12 @@ void CoreGameplay::MoveNewTarget() {
         .OnComplete([self, arrived = engine::Ref<Target>(current)] {
           if (!self) return;
           // A target retired while it was still moving in must not reopen the slots: its
-          // successor enables them when it arrives in turn.
-          if (self->currentTarget.get() != arrived.get()) return;
-          self->isSlotEnabled = true;
-          self->CheckDocksForTarget();
+          // successor enables them when it arrives in turn, and after the last target its own
+          // leaving does, which is what the win waits for.
+          if (self->currentTarget.get() == arrived.get() && !self->isAllTargetsComplete) {
+            self->isSlotEnabled = true;
+            self->CheckDocksForTarget();
+          }
           HideTrail(arrived.get());
         });
   }

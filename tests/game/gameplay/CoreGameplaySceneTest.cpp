@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/board/Plate.h"
@@ -99,6 +104,67 @@ TEST(CoreGameplayScene, ThreeRedPlatesOnTwoFreeSlotsInTheRealScene) {
       << "the top plate waits in the first dock's last place";
   for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(first->singleDockSlots[k]->isEmpty);
   EXPECT_FALSE(core.isGameOver);
+}
+
+// One tray with a red and a blue stack of two; each target takes one stack.
+std::string RedAndBlueStacks(const std::vector<std::string>& targets) {
+  return GameFixture::LevelJson(
+      "1", 2, 1, {{0.0f, 0.0f, 0.0f}},
+      {{static_cast<int>(ColorType::Red), 2}, {static_cast<int>(ColorType::Blue), 2}}, targets);
+}
+
+// The first target takes plates while it is still moving in; when it is the level's only target,
+// its arrival must not let the win clear the board before its plates have landed and it has left.
+TEST(CoreGameplayScene, OnlyTargetFilledWhileMovingInLeavesBeforeTheBoardIsCleared) {
+  testing_support::GameSetup setup;
+  setup.levels = {RedAndBlueStacks({"Red"})};
+  GameFixture f(setup);
+  double now = 0.0;
+  std::optional<double> winAt;
+  game::GameEvents::SetFireObserver([&](std::string_view name, std::optional<bool>) {
+    if (name == "ActionGameWin") winAt = now;
+  });
+  struct ObserverGuard {  // the observer refers to this test's locals, even if it stops early
+    ~ObserverGuard() { game::GameEvents::SetFireObserver({}); }
+  } observerGuard;
+  f.Start();
+  f.Advance(0.2);  // the gray check is done; the target is half way in
+  engine::Ref<game::Target> target = f.core().currentTarget;
+  ASSERT_TRUE(target);
+  ASSERT_TRUE(f.Hit(0));
+  ASSERT_TRUE(f.core().isGameComplete);
+
+  std::optional<double> landedAt;
+  for (int frame = 0; frame < 120 && !winAt; ++frame) {
+    now += f.game().frameInterval();  // the clock of the frame about to run
+    f.Frame();
+    if (!landedAt && target && target->collectedPlates.size() == 2) landedAt = now;
+  }
+  ASSERT_TRUE(winAt) << "the win is announced";
+  ASSERT_TRUE(landedAt) << "both plates landed on the target before the board was cleared";
+  EXPECT_GE(*winAt, *landedAt + 0.15 - 1e-6)
+      << "the board is cleared once the target has started leaving and the slots reopened";
+}
+
+// A first target filled while still moving in keeps the slots closed when it arrives, but it has
+// arrived all the same: its streak goes until it leaves.
+TEST(CoreGameplayScene, TargetFilledWhileMovingInHidesItsTrailOnArrival) {
+  testing_support::GameSetup setup;
+  setup.levels = {RedAndBlueStacks({"Red", "Blue"})};
+  GameFixture f(setup);
+  f.Start();
+  f.Advance(0.2);
+  engine::Ref<game::Target> red = f.core().currentTarget;
+  ASSERT_TRUE(red && red->trail);
+  ASSERT_TRUE(f.Hit(0));
+  ASSERT_NE(f.core().currentTarget.get(), red.get());
+
+  f.Advance(0.3);  // the move in has ended; the plates are still on their way
+  ASSERT_TRUE(red);
+  ASSERT_LT(red->collectedPlates.size(), 2u);
+  EXPECT_EQ(red->transform()->localPosition(), f.levels().targetPosition1->localPosition());
+  EXPECT_FALSE(red->trail->activeSelf());
+  EXPECT_FALSE(f.core().isSlotEnabled);
 }
 
 }  // namespace
