@@ -1,6 +1,6 @@
 // The gameplay controller in the real headless scene: its docks, lock signs, target anchors and
-// the rack and plate templates. The level is assembled here from the templates, because the level
-// build and the stacks' own building are not in place yet.
+// the rack and plate templates. Some levels are assembled here from the templates, to set up
+// states a baked file cannot describe.
 
 #include <gtest/gtest.h>
 
