@@ -13,6 +13,7 @@
 #include "game/board/Tray.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/level/LevelManager.h"
+#include "game/level/SaveJson.h"
 #include "game/presentation/ParticleColorSetter.h"
 #include "game/ui/TutorialManager.h"
 
@@ -301,6 +302,8 @@ void Plate::ReplaceInLists(Plate* by) {
     levelList = &LevelManager::instance->levelInfo->allPlates;
     Replace(*levelList, this, by);
   }
+  if (LevelManager::instance && LevelManager::instance->saveRef)
+    LevelManager::instance->saveRef->ReplacePlate(this, by);
   if (CoreGameplay::instance && &CoreGameplay::instance->platesInLevel() != levelList) {
     Replace(CoreGameplay::instance->platesInLevel(), this, by);
   }

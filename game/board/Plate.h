@@ -73,10 +73,11 @@ class Plate : public engine::Component {
   //     object with this component and the pick collider, is among them and is flying away. The
   //     unsent plates are moved off it to the tray place (world transform kept) and the lowest of
   //     them becomes a new stack: it gets a Plate and a pick collider sized for the plates left,
-  //     and takes this stack's entry in the tray's and the level's lists, its twin link (the
-  //     partner points at it) and its twin connector. This component stays on the flying plate as
-  //     a played stack (isClicked set, collider off) holding only the sent plates. Answers the new
-  //     stack, which a later tap plays like any other, sending only the plates it holds.
+  //     and takes this stack's entry in the tray's and the level's lists (and the snapshot's object
+  //     list, so a refresh reads it), its twin link (the partner points at it) and its twin
+  //     connector. This component stays on the flying plate as a played stack (isClicked set,
+  //     collider off) holding only the sent plates. Answers the new stack, which a later tap plays
+  //     like any other, sending only the plates it holds.
   //   - All sent (the rules send the top plate and then end the level): the stack has left the
   //     board as a played stack and is dropped from the tray's and the level's lists; no
   //     neighbour is revealed and no tray removed, as the level is over. Answers nullptr.

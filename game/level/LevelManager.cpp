@@ -16,6 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/board/Plate.h"
+#include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
 #include "game/content/ColorType.h"
 #include "game/content/LevelFiles.h"
@@ -455,7 +456,10 @@ void LevelManager::RemoveTray(Tray* tray) {
   engine::Tweens::Scale(t, glm::vec3(0.0f), 0.25f)
       .SetEase(engine::Ease::InBack)
       .OnComplete([self, vanishing, index] {
-        if (vanishing) engine::Destroy(vanishing->gameObject());
+        if (vanishing) {
+          if (self) self->ParkWaitingPlates(vanishing.get());
+          engine::Destroy(vanishing->gameObject());
+        }
         if (self) self->StartCoroutine(self->CheckWithDelay(0.1f, false, index));
       });
   vanishingTrays_.erase(std::remove_if(vanishingTrays_.begin(), vanishingTrays_.end(),
@@ -463,6 +467,25 @@ void LevelManager::RemoveTray(Tray* tray) {
                         vanishingTrays_.end());
   vanishingTrays_.push_back(vanishing);
   trays.erase(trays.begin() + index);
+}
+
+void LevelManager::ParkWaitingPlates(Tray* tray) {
+  // An emptied tray holds no stack any more: every plate still under it belongs to a played
+  // stack whose flight has not started yet.
+  engine::Transform* under = tray->transform()->parent();
+  // Only the lowest plate of each pile moves; plates riding on it go along.
+  std::vector<SinglePlate*> waiting;
+  for (SinglePlate* plate : tray->gameObject()->GetComponentsInChildren<SinglePlate>(true)) {
+    engine::Transform* parent = plate->transform()->parent();
+    if (!parent || !parent->gameObject()->GetComponent<SinglePlate>()) waiting.push_back(plate);
+  }
+  parkedPlates_.erase(std::remove_if(parkedPlates_.begin(), parkedPlates_.end(),
+                                     [](const ParkedPlate& p) { return !p.plate; }),
+                      parkedPlates_.end());
+  for (SinglePlate* plate : waiting) {
+    plate->transform()->SetParent(under, true);
+    parkedPlates_.push_back({plate, under});
+  }
 }
 
 void LevelManager::CheckIfAdjacent(Tray* mysteryTray, Tray* tray) {
@@ -487,6 +510,11 @@ void LevelManager::RemoveItems() {
     if (tray) engine::Destroy(tray->gameObject());
   }
   vanishingTrays_.clear();
+  for (auto& parked : parkedPlates_) {
+    if (parked.plate && parked.plate->transform()->parent() == parked.under.get())
+      engine::Destroy(parked.plate->gameObject());
+  }
+  parkedPlates_.clear();
   if (levelInfo) {
     levelInfo->allPlates.clear();
     levelInfo->allTrays.clear();

@@ -40,6 +40,7 @@ namespace game {
 class CameraResponsiveness;
 class Plate;
 class SaveJson;
+class SinglePlate;
 class Tray;
 
 class LevelManager : public engine::Component {
@@ -107,7 +108,8 @@ class LevelManager : public engine::Component {
   void RemoveTray(Tray* tray);
   // Opens mysteryTray when tray's own collider lies in the box of half-extent 1 around it.
   void CheckIfAdjacent(Tray* mysteryTray, Tray* tray);
-  // Destroys every tray of the level (with the stacks in them) and any tray still vanishing, and
+  // Destroys every tray of the level (with the stacks in them), any tray still vanishing and any
+  // plate parked from a vanished tray that is still waiting for its flight, and
   // empties the three lists of levelInfo.
   void RemoveItems();
   void ShowTrayBase();
@@ -141,6 +143,15 @@ class LevelManager : public engine::Component {
   // Trays out of levelInfo.allTrays that are still shrinking; a board reset destroys them too,
   // since a skip completes their shrink without the callback that would.
   std::vector<engine::Ref<Tray>> vanishingTrays_;
+  // Plates of played stacks that were still waiting at their tray place for their flight when the
+  // tray shrank away (a tall stack leaves one plate at a time, the bottom one last). They wait
+  // under the board instead; a board reset destroys those whose flight has not taken them yet.
+  struct ParkedPlate {
+    engine::Ref<SinglePlate> plate;
+    engine::Ref<engine::Transform> under;
+  };
+  std::vector<ParkedPlate> parkedPlates_;
+  void ParkWaitingPlates(Tray* tray);
 };
 
 }  // namespace game

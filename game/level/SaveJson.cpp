@@ -61,6 +61,12 @@ void SaveJson::UpdateData() {
   }
 }
 
+void SaveJson::ReplacePlate(const Plate* from, Plate* to) {
+  for (auto& entry : plateObjRefList) {
+    if (entry.get() == from) entry = to;
+  }
+}
+
 std::optional<std::filesystem::path> SaveJson::LevelFilePath(
     const std::filesystem::path& dataFolder, const std::string& levelName) {
   if (levelName.empty() || levelName.find("..") != std::string::npos) return std::nullopt;

@@ -26,6 +26,10 @@ class SaveJson : public engine::Component {
   // Refreshes the snapshot entries whose objects still exist from their run-time state; entries of
   // destroyed objects keep their snapshot values.
   void UpdateData();
+  // A stack that stopped part-way hands its place on the board to a new stack (see
+  // Plate::DetachSentPlates); the snapshot entry follows it, so a refresh reads the stack standing
+  // there rather than the half that flew away.
+  void ReplacePlate(const Plate* from, Plate* to);
   // Refreshes the snapshot and writes it, indented, under <data folder>/Data/Level <name>.json,
   // creating the Data folder when missing and replacing an older file. Returns nothing when the
   // file was written ("Data saved to <path>" is logged), else the error, which is also logged:

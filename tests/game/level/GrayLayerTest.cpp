@@ -9,7 +9,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/board/Plate.h"
+#include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
+#include "game/gameplay/CoreGameplay.h"
+#include "game/gameplay/Target.h"
 #include "game/input/InputManager.h"
 #include "game/level/LevelManager.h"
 #include "tests/game/level/LevelTestSupport.h"
@@ -174,6 +177,58 @@ TEST(GrayLayerTest, RemovingAStackOrTrayNotInTheLevelChangesNothing) {
   EXPECT_EQ(info.allTrays.size(), 5u);
   f.Advance(1.0);
   EXPECT_EQ(info.allTrays.size(), 5u);
+}
+
+// A tall stack's plates leave for the target one after another, 0.028 s apart from the top down,
+// and wait at their tray place until they go. A stack of 12 on a tray of an upper layer: its three
+// lowest plates (the bottom one is the stack's own object) go only after the emptied tray's 0.25 s
+// shrink has ended.
+class TallStackOnVanishingTrayTest : public ::testing::Test {
+ protected:
+  static constexpr int kPlates = 12;
+  void SetUp() override {
+    f = std::make_unique<GameFixture>(Files(
+        {GameFixture::LevelJson("1", kPlates, 1, {{0.0f, 0.75f, 0.0f}},
+                                {{static_cast<int>(game::ColorType::Red)}}, {"Red", "Blue"})}));
+    f->Start();
+    f->Advance(0.5);  // the first target has arrived
+    ASSERT_EQ(f->levels().levelInfo->allTrays.size(), 1u);
+    tray = f->levels().levelInfo->allTrays[0];
+    target = f->core().currentTarget;
+    ASSERT_TRUE(f->stack(0));
+    for (auto& plate : f->stack(0)->singlePlates) plates.push_back(plate);
+    ASSERT_EQ(plates.size(), static_cast<std::size_t>(kPlates));
+  }
+  int Alive() const {
+    return static_cast<int>(
+        std::count_if(plates.begin(), plates.end(),
+                      [](const engine::Ref<game::SinglePlate>& p) { return bool(p); }));
+  }
+
+  std::unique_ptr<GameFixture> f;
+  engine::Ref<game::Tray> tray;
+  engine::Ref<game::Target> target;
+  std::vector<engine::Ref<game::SinglePlate>> plates;
+};
+
+TEST_F(TallStackOnVanishingTrayTest, PlatesStillWaitingWhenTheTrayIsGoneReachTheTarget) {
+  f->Hit(0);
+  f->Advance(0.27);
+  ASSERT_FALSE(tray) << "the emptied tray has shrunk away";
+  EXPECT_EQ(Alive(), kPlates);
+  f->Advance(0.5);
+  EXPECT_EQ(Alive(), kPlates);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->collectedPlates.size(), static_cast<std::size_t>(kPlates));
+}
+
+TEST_F(TallStackOnVanishingTrayTest, ABoardResetTakesPlatesThatWereStillWaiting) {
+  f->Hit(0);
+  f->Advance(0.27);
+  ASSERT_FALSE(tray);
+  f->core().ClearAllData();
+  f->Advance(1.0);
+  EXPECT_EQ(Alive(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "game/board/Plate.h"
 #include "game/board/Tray.h"
 #include "game/content/LevelFiles.h"
+#include "game/gameplay/CoreGameplay.h"
+#include "game/gameplay/Docks.h"
 #include "game/level/LevelManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
@@ -107,6 +109,41 @@ TEST(SaveJsonTest, WritesTheRefreshedSnapshotUnderDataAndReplacesItTheSecondTime
   written = game::ReadProcessedLevelData({"written", ReadFile(expectedPath)});
   EXPECT_EQ(written.allTrays[0].position, glm::vec3(4.0f, 5.0f, 6.0f));
   EXPECT_EQ(written, save.data);
+}
+
+// Three red plates of a twin pair, a red target with two places and no dock that takes red: the
+// top plate stays on the board as the stack that stands there. A refresh reads that stack, which
+// is still one of the pair, not the half that flew away.
+TEST(SaveJsonTest, RefreshAfterAPartWayTapReadsTheStackStillStandingThere) {
+  const int red = static_cast<int>(game::ColorType::Red);
+  const int blue = static_cast<int>(game::ColorType::Blue);
+  GameFixture f(Files(
+      {GameFixture::LevelJson("1", 1, 2, Row(1), {{red, 3, false, true}, {blue, 1, false, true}},
+                              {"Red", "Blue", "Green"})}));
+  f.Start();
+  f.Advance(0.5);
+  auto& lm = f.levels();
+  ASSERT_EQ(lm.levelInfo->allPlates.size(), 2u);
+  const int unlocked = lm.GetUnlockedDocksCount();
+  for (int i = 0; i < unlocked; ++i) {
+    f.core().docks[static_cast<std::size_t>(i)]->color =
+        i == 0 ? game::ColorType::Green : game::ColorType::Purple;
+  }
+  game::Plate* tapped = f.stack(0);
+
+  f.Hit(0);
+  ASSERT_FALSE(f.core().isGameOver);
+  game::Plate* standing = lm.levelInfo->allPlates.at(0).get();
+  ASSERT_NE(standing, tapped) << "the placement stopped part-way";
+  standing->colorInfo = game::ColorType::Cream;  // marks what the refresh reads
+
+  game::SaveJson& save = *lm.saveRef;
+  save.UpdateData();
+  ASSERT_EQ(save.data.allPlates.size(), 2u);
+  EXPECT_EQ(save.data.allPlates[0].color, game::ColorType::Cream);
+  EXPECT_TRUE(save.data.allPlates[0].isTwin);
+  EXPECT_TRUE(save.data.allPlates[1].isTwin);
+  EXPECT_EQ(save.data.allPlates[0].stackSize, 3) << "the snapshot's size is kept";
 }
 
 TEST(SaveJsonTest, OnlyPlainLevelNamesMakeAFileName) {
