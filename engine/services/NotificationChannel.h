@@ -3,6 +3,9 @@
 // posted on. It has no channel group and no custom vibration pattern.
 
 #include <string>
+#include <tuple>
+
+#include "engine/storage/Json.h"
 
 namespace engine {
 
@@ -22,6 +25,16 @@ struct NotificationChannel {
   bool enableLights = true;
   bool enableVibration = true;
   int lockScreenVisibility = VisibilityPrivate;
+
+  static constexpr auto kFields = std::make_tuple(
+      Field("id", &NotificationChannel::id), Field("name", &NotificationChannel::name),
+      Field("description", &NotificationChannel::description),
+      Field("importance", &NotificationChannel::importance),
+      Field("canBypassDnd", &NotificationChannel::canBypassDnd),
+      Field("canShowBadge", &NotificationChannel::canShowBadge),
+      Field("enableLights", &NotificationChannel::enableLights),
+      Field("enableVibration", &NotificationChannel::enableVibration),
+      Field("lockScreenVisibility", &NotificationChannel::lockScreenVisibility));
 
   friend bool operator==(const NotificationChannel&, const NotificationChannel&) = default;
 };

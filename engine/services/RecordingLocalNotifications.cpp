@@ -1,85 +1,23 @@
 #include "engine/services/RecordingLocalNotifications.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json ToJson(const NotificationChannel& c) {
-  return Json{{"id", c.id},
-              {"name", c.name},
-              {"description", c.description},
-              {"importance", c.importance},
-              {"canBypassDnd", c.canBypassDnd},
-              {"canShowBadge", c.canShowBadge},
-              {"enableLights", c.enableLights},
-              {"enableVibration", c.enableVibration},
-              {"lockScreenVisibility", c.lockScreenVisibility}};
-}
-
-NotificationChannel ChannelFromJson(const Json& j) {
-  NotificationChannel c;
-  j.at("id").get_to(c.id);
-  j.at("name").get_to(c.name);
-  j.at("description").get_to(c.description);
-  j.at("importance").get_to(c.importance);
-  j.at("canBypassDnd").get_to(c.canBypassDnd);
-  j.at("canShowBadge").get_to(c.canShowBadge);
-  j.at("enableLights").get_to(c.enableLights);
-  j.at("enableVibration").get_to(c.enableVibration);
-  j.at("lockScreenVisibility").get_to(c.lockScreenVisibility);
-  return c;
-}
-
-Json ToJson(const ScheduledNotification& n) {
-  return Json{{"id", n.id},
-              {"title", n.title},
-              {"text", n.text},
-              {"smallIcon", n.smallIcon},
-              {"largeIcon", n.largeIcon},
-              {"channelId", n.channelId},
-              {"fireTime", n.fireTime.ToIsoString()}};
-}
-
-ScheduledNotification NotificationFromJson(const Json& j) {
-  ScheduledNotification n;
-  j.at("id").get_to(n.id);
-  j.at("title").get_to(n.title);
-  j.at("text").get_to(n.text);
-  j.at("smallIcon").get_to(n.smallIcon);
-  j.at("largeIcon").get_to(n.largeIcon);
-  j.at("channelId").get_to(n.channelId);
-  auto fireTime = LocalDateTime::ParseIso(j.at("fireTime").get<std::string>());
-  if (!fireTime) throw std::runtime_error("fireTime: not a local date and time");
-  n.fireTime = *fireTime;
-  return n;
-}
-
 // The stored list under `key`, or empty (with a warning) when it cannot be read.
-template <typename T, typename FromJson>
-std::vector<T> LoadList(const char* key, FromJson fromJson) {
+template <typename T>
+std::vector<T> LoadList(const char* key) {
   std::vector<T> items;
   auto text = Storage::Prefs().FindString(key);
   if (!text || text->empty()) return items;
-  try {
-    Json list = Json::parse(*text);
-    if (!list.is_array()) throw std::runtime_error("expected a list");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      try {
-        items.push_back(fromJson(list[i]));
-      } catch (const std::exception& e) {
-        throw std::runtime_error("[" + std::to_string(i) + "]: " + e.what());
-      }
-    }
-  } catch (const std::exception& e) {
-    Log::Warning(std::string("Notifications: stored \"") + key +
-                 "\" is unreadable, treated as empty: " + e.what());
+  if (auto result = TryFromJsonText(*text, items, {key, MissingKeys::Error}); !result) {
+    Log::Warning(std::string("Notifications: stored list is unreadable, treated as empty: ") +
+                 result.error);
     items.clear();
   }
   return items;
@@ -87,9 +25,7 @@ std::vector<T> LoadList(const char* key, FromJson fromJson) {
 
 template <typename T>
 void SaveList(const char* key, const std::vector<T>& items) {
-  Json list = Json::array();
-  for (const T& item : items) list.push_back(ToJson(item));
-  Storage::Prefs().SetString(key, list.dump());
+  Storage::Prefs().SetString(key, ToJsonText(items));
   Storage::Prefs().Flush();
 }
 
@@ -142,11 +78,11 @@ void RecordingLocalNotifications::CancelAllScheduled() {
 }
 
 std::vector<ScheduledNotification> RecordingLocalNotifications::Scheduled() const {
-  return LoadList<ScheduledNotification>(kScheduledKey, NotificationFromJson);
+  return LoadList<ScheduledNotification>(kScheduledKey);
 }
 
 std::vector<NotificationChannel> RecordingLocalNotifications::Channels() const {
-  return LoadList<NotificationChannel>(kChannelsKey, ChannelFromJson);
+  return LoadList<NotificationChannel>(kChannelsKey);
 }
 
 int RecordingLocalNotifications::CountOf(NotificationCall call) const {
