@@ -7,22 +7,15 @@
 #include <sstream>
 
 #include "engine/storage/Json.h"
+#include "game/content/BoardRules.h"
 #include "game/content/LevelFiles.h"
 
 namespace game {
 namespace {
 
-constexpr int kStacksPerTray = 4;
 // Heights closer than this are one layer: baked files carry layer heights such as 0.75 and 1.5
 // as written by the generator, but a hand-edited file may carry 0.7500001.
 constexpr float kLayerTolerance = 0.01f;
-// The gray check's ray: a stack is covered by a tray collider within this distance straight above.
-constexpr float kCoverReach = 1.0f;
-// The gray re-check after a tray vanishes reaches this many trays listed before it.
-constexpr int kRecheckReach = 5;
-// Trays below this index and under this height stay on the board when emptied.
-constexpr int kKeptTrays = 4;
-constexpr float kKeptTrayHeight = 0.4f;
 
 std::string Path(const char* list, std::size_t index, const char* key = nullptr) {
   std::string path = std::string(list) + "[" + std::to_string(index) + "]";
@@ -37,17 +30,12 @@ bool InPalette(const AllColors& palette, ColorType color) {
                      [color](const ColorDetails& entry) { return entry.colorType == color; });
 }
 
-// Indices of the stacks the level build joins as twins: greedy from the front over consecutive
-// flagged entries, the same walk the build makes.
+// Which stacks the level build joins as twins, and how many pairs it forms.
 std::vector<bool> PairTwins(const std::vector<PlateInfo>& plates, int& pairs) {
   std::vector<bool> paired(plates.size(), false);
-  pairs = 0;
-  for (std::size_t i = 0; i + 1 < plates.size(); ++i) {
-    if (plates[i].isTwin && !paired[i] && plates[i + 1].isTwin) {
-      paired[i] = paired[i + 1] = true;
-      ++pairs;
-    }
-  }
+  const auto starts = TwinPairStarts(plates);
+  for (std::size_t first : starts) paired[first] = paired[first + 1] = true;
+  pairs = static_cast<int>(starts.size());
   return paired;
 }
 
@@ -193,16 +181,16 @@ bool CoversStacksOf(const ProcessedLevelData& level, std::size_t upper, std::siz
 }
 
 bool StaysWhenEmptied(const ProcessedLevelData& level, std::size_t tray) {
-  return tray < kKeptTrays && level.allTrays[tray].position.y < kKeptTrayHeight;
+  return tray < kBottomLayerTrays && level.allTrays[tray].position.y < kBottomLayerHeight;
 }
 
 // The gray re-check after tray i vanishes looks only at the five trays listed just before i, so a
 // covered tray listed before its cover by more than that, or after it, keeps its stacks gray until
 // some other tray close enough after it vanishes. Distances only shrink as trays leave the list,
 // so a cover at most five places after its tray is always re-checked in time.
-void CheckRecheckReach(const ProcessedLevelData& level, const SceneTuning& tuning,
-                       std::vector<LevelProblem>& warnings) {
-  const std::string reach = std::to_string(kRecheckReach);
+void CheckRecheckedTrays(const ProcessedLevelData& level, const SceneTuning& tuning,
+                         std::vector<LevelProblem>& warnings) {
+  const std::string reach = std::to_string(kRecheckedTrays);
   for (std::size_t upper = 0; upper < level.allTrays.size(); ++upper) {
     for (std::size_t lower = 0; lower < level.allTrays.size(); ++lower) {
       if (upper == lower || !CoversStacksOf(level, upper, lower, tuning)) continue;
@@ -221,7 +209,7 @@ void CheckRecheckReach(const ProcessedLevelData& level, const SceneTuning& tunin
                                           " but is listed before it, and a vanishing tray has only "
                                           "the trays listed before it checked for cover again" +
                                           until});
-      } else if (upper - lower > static_cast<std::size_t>(kRecheckReach)) {
+      } else if (upper - lower > static_cast<std::size_t>(kRecheckedTrays)) {
         warnings.push_back({Path("allTrays", upper),
                             covered + " but is listed " + std::to_string(upper - lower) +
                                 " places after it, beyond the " + reach +
@@ -299,7 +287,7 @@ LevelCheckResult CheckLevel(const ProcessedLevelData& level, const AllColors& pa
   CheckTargets(level, palette, result.problems);
   CheckColorBalance(level, counts, result.problems);
 
-  CheckRecheckReach(level, tuning, result.warnings);
+  CheckRecheckedTrays(level, tuning, result.warnings);
   CheckMysteryTrayNeighbours(level, tuning, result.warnings);
   if (level.levelNumber == "1" && level.allPlates.size() < 2) {
     result.warnings.push_back(

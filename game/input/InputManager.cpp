@@ -1,5 +1,7 @@
 #include "game/input/InputManager.h"
 
+#include "game/content/BoardRules.h"
+
 #include <limits>
 #include <vector>
 
@@ -86,7 +88,7 @@ void InputManager::SelectionHighlight(glm::vec3 touchPoint) {
   if (camera) {
     const engine::Ray ray = camera->ScreenPointToRay(touchPoint);
     const glm::vec3 eye = camera->transform()->position();
-    const int plateLayer = engine::Layers::NameToLayer("PlateLayer");
+    const int plateLayer = engine::Layers::NameToLayer(kPlateLayer);
     float nearest = std::numeric_limits<float>::infinity();
     // Every hit along the ray counts, so a tray or a target in front of a stack does not hide it;
     // the stack nearest the eye wins, and on a tie the first in the list.

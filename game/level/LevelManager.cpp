@@ -18,6 +18,7 @@
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
+#include "game/content/BoardRules.h"
 #include "game/content/ColorType.h"
 #include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
@@ -36,16 +37,10 @@ LevelManager* LevelManager::instance = nullptr;
 
 namespace {
 
-constexpr int kStacksPerTray = 4;
 constexpr int kVisibleTargets = 3;
-constexpr int kLargeBoardTrays = 16;
 constexpr float kLargeBoardShift = 0.75f;
-constexpr float kCoverRayLength = 1.0f;
-constexpr float kBottomLayerHeight = 0.4f;
-constexpr int kBottomLayerTrays = 4;  // trays 0..3 may be bottom trays
-constexpr int kRecheckedTrays = 5;
 
-std::uint32_t TrayMask() { return engine::LayerMask::GetMask({"TrayLayer"}); }
+std::uint32_t TrayMask() { return engine::LayerMask::GetMask({kTrayLayer}); }
 
 bool Contains(const std::string& text, char c) { return text.find(c) != std::string::npos; }
 
@@ -339,16 +334,15 @@ bool LevelManager::LoadLevel() {
     tray->plates.emplace_back(plate);
   }
 
-  // Greedy from the front: of three flagged stacks in a row the first two pair up.
-  for (std::size_t i = 0; i + 1 < plates.size(); ++i) {
+  std::vector<PlateInfo> placed;
+  for (auto& plate : plates) placed.push_back(plate->plateInfo);
+  for (std::size_t i : TwinPairStarts(placed)) {
     Plate* x = plates[i].get();
     Plate* y = plates[i + 1].get();
-    if (x->plateInfo.isTwin && !x->isTwin && y->plateInfo.isTwin) {
-      x->isTwin = true;
-      y->isTwin = true;
-      y->twin = x;
-      x->SetTwinPlate(y);
-    }
+    x->isTwin = true;
+    y->isTwin = true;
+    y->twin = x;
+    x->SetTwinPlate(y);
   }
 
   ShowTrayBase();
@@ -376,7 +370,7 @@ engine::Co LevelManager::CheckWithDelay(float dt, bool checkAllLayer, int checkI
 }
 
 bool LevelManager::IsCovered(const glm::vec3& point) {
-  return engine::Physics::Raycast(point, engine::kWorldUp, kCoverRayLength, TrayMask()).has_value();
+  return engine::Physics::Raycast(point, engine::kWorldUp, kCoverReach, TrayMask()).has_value();
 }
 
 void LevelManager::CheckForGrayLayer(bool checkAllLayer, int checkIdx) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
+#include "game/content/BoardRules.h"
 #include "game/scene/SceneTuning.h"
 
 namespace game {
@@ -19,10 +20,6 @@ struct PrefabMaterials {
   std::shared_ptr<engine::Material> rackBody, rackTrim, twinConnector, effect;
   static PrefabMaterials Create();
 };
-
-// Layer names the board uses.
-inline constexpr const char* kPlateLayer = "PlateLayer";
-inline constexpr const char* kTrayLayer = "TrayLayer";
 
 struct Prefabs {
   static engine::ObjectTemplate Plate(const SceneTuning* tuning, const PrefabMaterials* materials);
