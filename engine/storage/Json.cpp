@@ -85,16 +85,90 @@ double ReadNumber(const Json& value) {
 
 }  // namespace json_detail
 
+namespace {
+
+// Where the parser stands, as the reader's key path ("allPlates[3].stackSize"), kept up to date
+// by the parser's callback. Used only to name the place of a number the parser refuses: those
+// errors carry no position of their own.
+class ParsePath {
+ public:
+  bool Step(int /*depth*/, Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        frames_.push_back({event == Json::parse_event_t::array_start, {}, 0});
+        break;
+      case Json::parse_event_t::key:
+        frames_.back().key = parsed.get<std::string>();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        frames_.pop_back();
+        ElementDone();
+        break;
+      case Json::parse_event_t::value:
+        ElementDone();
+        break;
+    }
+    return true;
+  }
+
+  std::string Text() const {
+    std::string path;
+    for (const Frame& frame : frames_) {
+      if (frame.isArray) {
+        path += "[" + std::to_string(frame.index) + "]";
+      } else if (!frame.key.empty()) {
+        path += (path.empty() ? "" : ".") + frame.key;
+      }
+    }
+    return path;
+  }
+
+ private:
+  struct Frame {
+    bool isArray;
+    std::string key;
+    std::size_t index;
+  };
+  void ElementDone() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+  }
+  std::vector<Frame> frames_;
+};
+
+// nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 5: ...".
+std::string WithoutExceptionId(const std::string& what) {
+  auto start = what.find("] ");
+  return start == std::string::npos ? what : what.substr(start + 2);
+}
+
+// The key path of the number that overflowed while parsing `text`, found by parsing again.
+std::string PathOfRefusedNumber(std::string_view text) {
+  ParsePath path;
+  try {
+    Json ignored = Json::parse(text.begin(), text.end(),
+                               [&path](int depth, Json::parse_event_t event, Json& parsed) {
+                                 return path.Step(depth, event, parsed);
+                               });
+  } catch (const Json::exception&) {
+  }
+  return path.Text();
+}
+
+}  // namespace
+
 Json ParseJsonText(std::string_view text, const JsonReadOptions& options) {
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& error) {
-    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 5: ...".
-    std::string what = error.what();
-    auto start = what.find("] ");
-    throw JsonReadError(
-        options.file, "",
-        "not valid JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
+    throw JsonReadError(options.file, "", "not valid JSON: " + WithoutExceptionId(error.what()));
+  } catch (const Json::out_of_range& error) {
+    // A number beyond the range of a double ("1e400") is refused while parsing, not read.
+    throw JsonReadError(options.file, PathOfRefusedNumber(text),
+                        WithoutExceptionId(error.what()) + " (beyond the range of a double)");
+  } catch (const Json::exception& error) {
+    throw JsonReadError(options.file, "", "not valid JSON: " + WithoutExceptionId(error.what()));
   }
 }
 

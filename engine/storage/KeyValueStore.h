@@ -27,6 +27,12 @@ class KeyValueStore {
   virtual std::vector<std::string> Keys() const = 0;
   // Writes every change since the last flush to persistent storage, atomically.
   virtual void Flush() = 0;
+  // Moves the entry under `from`, whatever it holds (also an entry of a kind this build cannot
+  // read, which a backend keeps as it found it), to `to`, replacing what `to` held. Pending until
+  // the next flush like any write, so a flush stores both halves of the move or neither. Returns
+  // false, changing nothing, when `from` is absent. The default serves backends that hold only
+  // strings and integers.
+  virtual bool RenameKey(const std::string& from, const std::string& to);
 
   std::string GetString(const std::string& key, const std::string& fallback = "") const {
     return FindString(key).value_or(fallback);

@@ -22,6 +22,19 @@ void MemoryKeyValueStore::SetString(const std::string& key, const std::string& v
 void MemoryKeyValueStore::SetInt(const std::string& key, std::int64_t value) {
   values_[key] = value;
 }
+bool KeyValueStore::RenameKey(const std::string& from, const std::string& to) {
+  if (from == to) return HasKey(from);
+  if (auto text = FindString(from)) {
+    SetString(to, *text);
+  } else if (auto number = FindInt(from)) {
+    SetInt(to, *number);
+  } else {
+    return false;
+  }
+  DeleteKey(from);
+  return true;
+}
+
 void MemoryKeyValueStore::DeleteKey(const std::string& key) { values_.erase(key); }
 bool MemoryKeyValueStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 

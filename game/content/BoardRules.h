@@ -22,6 +22,16 @@ inline constexpr float kBottomLayerHeight = 0.4f;
 // From this many trays on the board stands 0.75 further back.
 inline constexpr int kLargeBoardTrays = 16;
 
+// The most a level file may ask for. Every count read from a file makes objects (plates, slots,
+// trays), so without a bound one typo such as a stackSize of 2147483647 allocates without end.
+// The bundled levels stay far below: stacks of at most 4 plates, 4 stacks per target, 17 trays.
+inline constexpr int kMaxStackSize = 64;  // plates in one stack, and per stack on a target
+inline constexpr std::size_t kMaxTrays = 256;
+inline constexpr std::size_t kMaxStacks = kStacksPerTray * kMaxTrays;
+inline constexpr std::size_t kMaxTargets = kMaxStacks;
+// Slots of one target: stackSize x matchQuantity.
+inline constexpr std::size_t kMaxTargetPlates = 256;
+
 // Physics layers of the board: stacks (and the lids of closed mystery trays) are picked on
 // "PlateLayer"; trays cover and neighbour each other on "TrayLayer".
 inline constexpr const char* kPlateLayer = "PlateLayer";

@@ -65,6 +65,8 @@ void CheckLevelFields(const ProcessedLevelData& level, std::vector<LevelProblem>
   if (level.allPlates.empty()) problems.push_back({"allPlates", "the level has no stacks"});
   if (level.allTargets.empty()) problems.push_back({"allTargets", "the level has no targets"});
   if (level.allTrays.empty()) problems.push_back({"allTrays", "the level has no trays"});
+  for (const CountOutOfBounds& count : CountsOutOfBounds(level))
+    problems.push_back({count.path, count.problem});
 }
 
 void CheckStacks(const ProcessedLevelData& level, const AllColors& palette,

@@ -1,6 +1,9 @@
 #include "game/content/LevelFiles.h"
 
+#include <algorithm>
+
 #include "engine/storage/Json.h"
+#include "game/content/BoardRules.h"
 
 namespace game {
 namespace {
@@ -12,10 +15,41 @@ T Read(const TextAsset& file) {
   return value;
 }
 
+void AboveBound(std::vector<CountOutOfBounds>& found, std::string path, std::size_t value,
+                std::size_t most, const char* what) {
+  if (value <= most) return;
+  found.push_back({std::move(path), std::to_string(value) + " is above " + std::to_string(most) +
+                                        ", the most " + what});
+}
+
 }  // namespace
 
+std::vector<CountOutOfBounds> CountsOutOfBounds(const ProcessedLevelData& level) {
+  std::vector<CountOutOfBounds> found;
+  const auto positive = [](std::int32_t n) { return static_cast<std::size_t>(std::max(0, n)); };
+  AboveBound(found, "stackSize", positive(level.stackSize), kMaxStackSize,
+             "plates a target takes from one stack");
+  if (level.stackSize <= kMaxStackSize) {
+    // A target has stackSize x matchQuantity slots.
+    AboveBound(found, "matchQuantity", positive(level.matchQuantity),
+               kMaxTargetPlates / std::max<std::size_t>(1, positive(level.stackSize)),
+               "stacks a target takes at this stackSize");
+  }
+  AboveBound(found, "allPlates", level.allPlates.size(), kMaxStacks, "stacks a level holds");
+  AboveBound(found, "allTargets", level.allTargets.size(), kMaxTargets, "targets a level holds");
+  AboveBound(found, "allTrays", level.allTrays.size(), kMaxTrays, "trays a level holds");
+  for (std::size_t i = 0; i < level.allPlates.size(); ++i) {
+    AboveBound(found, "allPlates[" + std::to_string(i) + "].stackSize",
+               positive(level.allPlates[i].stackSize), kMaxStackSize, "plates a stack holds");
+  }
+  return found;
+}
+
 ProcessedLevelData ReadProcessedLevelData(const TextAsset& file) {
-  return Read<ProcessedLevelData>(file);
+  ProcessedLevelData level = Read<ProcessedLevelData>(file);
+  const std::vector<CountOutOfBounds> found = CountsOutOfBounds(level);
+  if (!found.empty()) throw engine::JsonReadError(file.name, found[0].path, found[0].problem);
+  return level;
 }
 
 AllLevelData ReadAllLevelData(const TextAsset& file) { return Read<AllLevelData>(file); }

@@ -93,8 +93,7 @@ std::string LevelManager::GetCurrentLevelString() const {
 
 void LevelManager::UpdateLevelNumber() {
   UserProgressModel& progress = UserProgressModel::Instance();
-  if (!isHardLevel) progress.UpdateLevelWithoutHardCount(1);
-  progress.UpdateLevel(1);
+  progress.UpdateLevels(1, isHardLevel ? 0 : 1);
 }
 
 int LevelManager::GetUnlockedDocksCount() const {

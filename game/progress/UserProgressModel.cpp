@@ -19,15 +19,13 @@ std::string FreeCorruptKey(engine::KeyValueStore& store) {
   }
 }
 
-// Copies the unreadable entry aside, flushed, and reports where it went.
+// Moves the unreadable entry aside, flushed, and reports where it went. Moved, not copied: a copy
+// left the entry in place, so every later launch found it unreadable again and kept another
+// identical copy. The move is one flush, so a kill leaves either the entry or its copy.
 void KeepCorruptEntry(engine::KeyValueStore& store, const std::string& problem) {
   const std::string key = UserProfileConstant::KeyUserProgress;
   std::string aside = FreeCorruptKey(store);
-  if (auto text = store.FindString(key)) {
-    store.SetString(aside, *text);
-  } else if (auto number = store.FindInt(key)) {
-    store.SetInt(aside, *number);
-  }
+  store.RenameKey(key, aside);
   store.Flush();
   engine::Log::Error("progress: " + key + " could not be read (" + problem + "); kept it under " +
                      aside + " and started from the defaults");
@@ -58,7 +56,11 @@ std::optional<UserProgressModel> UserProgressModel::LoadFromCache() {
   const std::string key = UserProfileConstant::KeyUserProgress;
   std::optional<std::string> text = store.FindString(key);
   if (!text) {
-    if (store.HasKey(key)) KeepCorruptEntry(store, "it holds an integer, not text");
+    if (store.FindInt(key)) {
+      KeepCorruptEntry(store, "it holds an integer, not text");
+    } else if (store.HasKey(key)) {
+      KeepCorruptEntry(store, "it holds a value of a kind this build cannot read");
+    }
     return std::nullopt;
   }
   if (text->empty()) return std::nullopt;
@@ -67,6 +69,10 @@ std::optional<UserProgressModel> UserProgressModel::LoadFromCache() {
       engine::TryFromJsonText(*text, record, {key, engine::MissingKeys::KeepDefault});
   if (!result) {
     KeepCorruptEntry(store, result.error);
+    return std::nullopt;
+  }
+  if (std::string problem = record.CounterProblem(); !problem.empty()) {
+    KeepCorruptEntry(store, key + ": " + problem);
     return std::nullopt;
   }
   return record;
@@ -79,17 +85,46 @@ void UserProgressModel::SaveLocal() const {
 }
 
 void UserProgressModel::SetLevel(int level) {
-  _currentLevel = level;
+  _currentLevel = AddToCounter("_currentLevel", 0, level);
   SaveLocal();
 }
 
+std::string UserProgressModel::CounterProblem() const {
+  const auto check = [](const char* name, std::int32_t value) -> std::string {
+    if (value >= 1 && value <= kMaxLevelCounter) return "";
+    return std::string(name) + ": " + std::to_string(value) + " is outside 1 to " +
+           std::to_string(kMaxLevelCounter);
+  };
+  std::string problem = check("_currentLevel", _currentLevel);
+  return problem.empty() ? check("_currentLevelWithoutHardCount", _currentLevelWithoutHardCount)
+                         : problem;
+}
+
+std::int32_t UserProgressModel::AddToCounter(const char* name, std::int32_t counter, int level) {
+  const std::int64_t sum = static_cast<std::int64_t>(counter) + level;
+  if (sum >= 1 && sum <= kMaxLevelCounter) return static_cast<std::int32_t>(sum);
+  const std::int32_t kept = sum < 1 ? 1 : kMaxLevelCounter;
+  engine::Log::Error("progress: " + std::string(name) + " " + std::to_string(counter) + " + " +
+                     std::to_string(level) + " is outside 1 to " +
+                     std::to_string(kMaxLevelCounter) + "; kept at " + std::to_string(kept));
+  return kept;
+}
+
 void UserProgressModel::UpdateLevel(int level) {
-  _currentLevel += level;
+  _currentLevel = AddToCounter("_currentLevel", _currentLevel, level);
   SaveLocal();
 }
 
 void UserProgressModel::UpdateLevelWithoutHardCount(int level) {
-  _currentLevelWithoutHardCount += level;
+  _currentLevelWithoutHardCount =
+      AddToCounter("_currentLevelWithoutHardCount", _currentLevelWithoutHardCount, level);
+  SaveLocal();
+}
+
+void UserProgressModel::UpdateLevels(int level, int levelWithoutHardCount) {
+  _currentLevelWithoutHardCount = AddToCounter(
+      "_currentLevelWithoutHardCount", _currentLevelWithoutHardCount, levelWithoutHardCount);
+  _currentLevel = AddToCounter("_currentLevel", _currentLevel, level);
   SaveLocal();
 }
 

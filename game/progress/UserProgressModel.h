@@ -8,14 +8,19 @@
 //    "_levelProgressList":[],"_mysteryPlateUnlocked":false,"_mysteryTrayUnlocked":false,
 //    "_twinPlateUnlocked":false}
 //
-// Stored text that is not a valid record (not JSON, a wrong type, a value out of range) is not
-// overwritten silently: it is copied to "UserProgressData.corrupt" (or ".corrupt.2", ... when that
-// is taken) and flushed, an error is logged, and the defaults apply. Keys missing from otherwise
-// valid text keep their defaults.
+// Stored text that is not a valid record (not JSON, a wrong type, a value out of range, a level
+// counter outside 1 to kMaxLevelCounter) or an entry that is not text is not overwritten
+// silently: it is moved to "UserProgressData.corrupt" (or ".corrupt.2", ... when that is taken)
+// and flushed, an error is logged, and the defaults apply. Keys missing from otherwise valid text
+// keep their defaults.
+//
+// The level counters never leave 1 to kMaxLevelCounter: an addition that would is logged and
+// stops at the bound, so a counter can neither overflow nor turn negative.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -32,6 +37,10 @@ class UserProgressModel {
   // run time the record lives until the process ends.
   static void ResetForTests();
 
+  // Far beyond any player's level and far enough below the int32 limit that no addition of the
+  // game's can reach it.
+  static constexpr std::int32_t kMaxLevelCounter = 1'000'000'000;
+
   std::int32_t CurrentLevel() const { return _currentLevel; }
   std::int32_t CurrentLevelWithoutHardCount() const { return _currentLevelWithoutHardCount; }
   std::int32_t TutorialProgress() const { return _tutorialProgress; }
@@ -45,6 +54,9 @@ class UserProgressModel {
   void SetLevel(int level);
   void UpdateLevel(int level);                  // adds `level` to the counter
   void UpdateLevelWithoutHardCount(int level);  // adds `level` to the counter
+  // Adds to both counters and saves them in one flush, so that a kill can never store one
+  // without the other (the shown level number would stay one off for good).
+  void UpdateLevels(int level, int levelWithoutHardCount);
   void SetTutorialProgress(int _count);
   void SetMysteryPlateUnlocked();
   void SetMysteryTrayUnlocked();
@@ -58,6 +70,10 @@ class UserProgressModel {
   void Load();
   static std::optional<UserProgressModel> LoadFromCache();
   void SaveLocal() const;
+
+  // "" when both level counters are within their bounds, else what is wrong with the first.
+  std::string CounterProblem() const;
+  static std::int32_t AddToCounter(const char* name, std::int32_t counter, int level);
 
   static inline std::unique_ptr<UserProgressModel> instance;
 

@@ -10,6 +10,8 @@ const char* StoreWriteKindName(StoreWrite::Kind kind) {
       return "SetInt";
     case StoreWrite::Kind::DeleteKey:
       return "DeleteKey";
+    case StoreWrite::Kind::RenameKey:
+      return "RenameKey";
     case StoreWrite::Kind::Flush:
       return "Flush";
   }
@@ -34,6 +36,12 @@ void ObservedKeyValueStore::DeleteKey(const std::string& key) {
 void ObservedKeyValueStore::Flush() {
   inner_.Flush();
   Report({StoreWrite::Kind::Flush, "", std::monostate{}});
+}
+
+bool ObservedKeyValueStore::RenameKey(const std::string& from, const std::string& to) {
+  if (!inner_.RenameKey(from, to)) return false;
+  Report({StoreWrite::Kind::RenameKey, from, to});
+  return true;
 }
 
 void ObservedKeyValueStore::Report(StoreWrite write) const {

@@ -14,10 +14,11 @@
 namespace platform {
 
 struct StoreWrite {
-  enum class Kind { SetString, SetInt, DeleteKey, Flush };
+  enum class Kind { SetString, SetInt, DeleteKey, RenameKey, Flush };
   Kind kind;
-  std::string key;                                                // empty for Flush
-  std::variant<std::monostate, std::string, std::int64_t> value;  // monostate for DeleteKey, Flush
+  std::string key;  // empty for Flush; the old key for RenameKey
+  // monostate for DeleteKey and Flush; the new key for RenameKey
+  std::variant<std::monostate, std::string, std::int64_t> value;
 };
 
 const char* StoreWriteKindName(StoreWrite::Kind kind);
@@ -45,6 +46,7 @@ class ObservedKeyValueStore : public engine::KeyValueStore {
   bool HasKey(const std::string& key) const override { return inner_.HasKey(key); }
   std::vector<std::string> Keys() const override { return inner_.Keys(); }
   void Flush() override;
+  bool RenameKey(const std::string& from, const std::string& to) override;
 
  private:
   void Report(StoreWrite write) const;

@@ -27,6 +27,20 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
+std::shared_ptr<sqlite3_value> ColumnValue(sqlite3_stmt* stmt, int column) {
+  return std::shared_ptr<sqlite3_value>(sqlite3_value_dup(sqlite3_column_value(stmt, column)),
+                                        sqlite3_value_free);
+}
+
+// A copy can be missing only when SQLite ran out of memory making it.
+void BindValue(sqlite3_stmt* stmt, int index, const sqlite3_value* value) {
+  if (value) {
+    sqlite3_bind_value(stmt, index, value);
+  } else {
+    sqlite3_bind_null(stmt, index);
+  }
+}
+
 }  // namespace
 
 SqliteOpenResult SqliteKeyValueStore::Open(const std::string& path) {
@@ -85,9 +99,11 @@ std::string SqliteKeyValueStore::Prepare() {
     } else if (kind == kKindInt) {
       values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.stmt, 3));
     } else {
-      // Left in the file untouched: a newer build may know the kind.
+      // Kept as found: a newer build may know the kind, and its owner decides what to do with it.
+      values_[key] = ForeignRow{ColumnValue(select.stmt, 1), ColumnValue(select.stmt, 2),
+                                ColumnValue(select.stmt, 3)};
       Log::Warning("Storage: " + path_ + ": key \"" + key + "\" has unknown kind \"" + kind +
-                   "\"; ignored");
+                   "\"; kept as it is");
     }
   }
   if (rc != SQLITE_DONE) return Fail("cannot read entries");
@@ -139,6 +155,17 @@ void SqliteKeyValueStore::Flush() {
     Log::Error("Storage: flush failed, changes kept for the next flush: " + lastError_);
 }
 
+bool SqliteKeyValueStore::RenameKey(const std::string& from, const std::string& to) {
+  auto it = values_.find(from);
+  if (it == values_.end()) return false;
+  if (from == to) return true;
+  Value value = it->second;
+  DeleteKey(from);
+  values_[to] = value;
+  pending_[to] = std::move(value);
+  return true;
+}
+
 bool SqliteKeyValueStore::WriteChange(const std::string& key, const std::optional<Value>& value) {
   Statement statement;
   const char* sql =
@@ -148,7 +175,11 @@ bool SqliteKeyValueStore::WriteChange(const std::string& key, const std::optiona
   if (sqlite3_prepare_v2(db_, sql, -1, &statement.stmt, nullptr) != SQLITE_OK) return false;
   BindText(statement.stmt, 1, key);
   if (value) {
-    if (auto* s = std::get_if<std::string>(&*value)) {
+    if (auto* row = std::get_if<ForeignRow>(&*value)) {
+      BindValue(statement.stmt, 2, row->kind.get());
+      BindValue(statement.stmt, 3, row->text.get());
+      BindValue(statement.stmt, 4, row->number.get());
+    } else if (auto* s = std::get_if<std::string>(&*value)) {
       sqlite3_bind_text(statement.stmt, 2, kKindString, -1, SQLITE_STATIC);
       BindText(statement.stmt, 3, *s);
       sqlite3_bind_null(statement.stmt, 4);

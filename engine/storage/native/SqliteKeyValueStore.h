@@ -6,6 +6,10 @@
 // process keeps exactly what the last successful Flush() wrote. Destroying the store does not
 // flush: like a crash, it drops pending writes (call Flush() first to keep them).
 //
+// A row of a kind this build does not know (written by a newer build, or damaged) is kept as it
+// was found: its key reads as present but holds neither a string nor an integer, Keys() lists it,
+// RenameKey() moves it unchanged, and only a write of that key replaces it.
+//
 // Opening reports failure through OpenResult rather than throwing: a file that cannot be opened or
 // that is not a database gives an error naming the path and SQLite's message. A failed Flush()
 // (disk full, file locked by another process) rolls back, keeps the pending writes for the next
@@ -19,6 +23,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 struct sqlite3;
+struct sqlite3_value;
 
 namespace engine {
 
@@ -49,6 +54,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   std::vector<std::string> Keys() const override;
   // TryFlush(), logging the error when it fails.
   void Flush() override;
+  bool RenameKey(const std::string& from, const std::string& to) override;
 
   // Writes the pending changes in one transaction. On failure returns false, keeps them pending
   // and leaves the reason in lastError().
@@ -61,7 +67,11 @@ class SqliteKeyValueStore : public KeyValueStore {
   std::size_t pendingCount() const { return pending_.size(); }
 
  private:
-  using Value = std::variant<std::string, std::int64_t>;
+  // The columns of a row of unknown kind, exactly as read (types included).
+  struct ForeignRow {
+    std::shared_ptr<sqlite3_value> kind, text, number;
+  };
+  using Value = std::variant<std::string, std::int64_t, ForeignRow>;
 
   SqliteKeyValueStore(sqlite3* db, std::string path);
   std::string Prepare();  // schema and load; "" on success, else the error

@@ -132,6 +132,26 @@ TEST(JsonTest, ProblemsNameFileKeyPathAndWhatWasWrong) {
   }
 }
 
+// The parser itself refuses a number beyond a double; the error still names file and key path.
+TEST(JsonTest, NumbersBeyondADoubleNameFileAndKeyPath) {
+  const BadCase cases[] = {
+      {R"({"ratio":1e400})",
+       "levels/12.json: ratio: number overflow parsing '1e400' (beyond the range of a double)"},
+      {R"({"name":"x","leaves":[{"count":1},{"shade":0,"count":-1e400}]})",
+       "levels/12.json: leaves[1].count: number overflow parsing '-1e400' (beyond the range of a "
+       "double)"},
+      {R"({"tags":[[],{"a":[1,2]},1e999]})",
+       "levels/12.json: tags[2]: number overflow parsing '1e999' (beyond the range of a double)"},
+      {R"(1e400)",
+       "levels/12.json: number overflow parsing '1e400' (beyond the range of a double)"},
+  };
+  engine::JsonReadOptions options{"levels/12.json", engine::MissingKeys::KeepDefault};
+  for (const BadCase& c : cases) {
+    Root root;
+    EXPECT_EQ(engine::TryFromJsonText(c.text, root, options).error, c.message) << c.text;
+  }
+}
+
 TEST(JsonTest, ExceptionCarriesItsParts) {
   Root root;
   try {

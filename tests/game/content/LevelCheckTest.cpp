@@ -170,6 +170,48 @@ TEST(LevelCheckTest, ReportsEveryProblemWithItsKeyPath) {
   }
 }
 
+// Every count of a file makes objects, so the loader refuses one beyond its bound (the first, as
+// the checker's only problem for the file) and the checker lists each among the level's problems.
+TEST(LevelCheckTest, CountsBeyondWhatTheGameBuildsAreRefusedByTheLoaderAndTheChecker) {
+  constexpr std::int32_t kHuge = 2147483647;
+  const std::vector<BrokenCase> cases = {
+      {"a level stackSize of 2147483647",
+       [](ProcessedLevelData& l) { l.stackSize = kHuge; },
+       {"stackSize: 2147483647 is above 64, the most plates a target takes from one stack"}},
+      {"a stack of 2147483647 plates",
+       [](ProcessedLevelData& l) { l.allPlates[2].stackSize = kHuge; },
+       {"allPlates[2].stackSize: 2147483647 is above 64, the most plates a stack holds"}},
+      {"a target of more slots than a target has",
+       [](ProcessedLevelData& l) { l.matchQuantity = 100; },
+       {"matchQuantity: 100 is above 85, the most stacks a target takes at this stackSize"}},
+      {"more trays than a board holds",
+       [](ProcessedLevelData& l) { l.allTrays.resize(257, TrayAt(0, 0, 0)); },
+       {"allTrays: 257 is above 256, the most trays a level holds"}},
+      {"more targets than a level holds",
+       [](ProcessedLevelData& l) {
+         l.allTargets.resize(1025, {"Red", 2});
+       },
+       {"allTargets: 1025 is above 1024, the most targets a level holds"}},
+      {"more stacks than a level holds",
+       [](ProcessedLevelData& l) { l.allPlates.resize(1025, Stack(ColorType::Red)); },
+       {"allPlates: 1025 is above 1024, the most stacks a level holds"}},
+  };
+  const AllColors palette = BundledPalette();
+  for (const BrokenCase& c : cases) {
+    ProcessedLevelData level = SoundLevel();
+    c.breakIt(level);
+    const std::vector<std::string> problems = Texts(CheckLevel(level, palette).problems);
+    for (const std::string& expected : c.problems) {
+      EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
+          << c.what << ": " << expected;
+    }
+    const LevelCheckResult file =
+        CheckLevelFile({"levels/4.json", WriteProcessedLevelData(level, false)}, palette);
+    EXPECT_EQ(Texts(file.problems), c.problems) << c.what;
+    EXPECT_TRUE(file.summary.empty()) << c.what;
+  }
+}
+
 TEST(LevelCheckTest, ColourBalanceReportsSurplusAndShortfallWithNumbers) {
   ProcessedLevelData level = SoundLevel();
   level.allPlates[1].color = ColorType::Blue;  // Red 3, Blue 9; each target takes 3 x 2 = 6

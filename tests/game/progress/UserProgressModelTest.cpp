@@ -168,6 +168,14 @@ TEST_F(UserProgressModelTest, UnreadableTextIsKeptAsideLoggedAndReplacedByDefaul
       {R"({"_currentLevel":3000000000})",
        "UserProgressData: _currentLevel: integer 3000000000 is out of range"},
       {R"([1,2,3])", "UserProgressData: expected an object, found an array"},
+      {R"({"_currentLevel":3,"_levelProgressList":[{"score":1e400}]})",
+       "UserProgressData: _levelProgressList[0].score: number overflow parsing '1e400'"},
+      {R"({"_currentLevel":-3})", "UserProgressData: _currentLevel: -3 is outside 1 to 1000000000"},
+      {R"({"_currentLevel":0})", "UserProgressData: _currentLevel: 0 is outside 1 to 1000000000"},
+      {R"({"_currentLevel":2147483647})",
+       "UserProgressData: _currentLevel: 2147483647 is outside 1 to 1000000000"},
+      {R"({"_currentLevel":5,"_currentLevelWithoutHardCount":-1})",
+       "UserProgressData: _currentLevelWithoutHardCount: -1 is outside 1 to 1000000000"},
   };
   for (const CorruptCase& c : cases) {
     store.Clear();
@@ -185,6 +193,50 @@ TEST_F(UserProgressModelTest, UnreadableTextIsKeptAsideLoggedAndReplacedByDefaul
     EXPECT_EQ(Restart().CurrentLevel(), 2);
     EXPECT_EQ(store.GetString("UserProgressData.corrupt"), c.stored);
   }
+}
+
+// Copying the entry aside and leaving it in place made every launch find it again and keep one
+// more identical copy.
+TEST_F(UserProgressModelTest, AnUnreadableEntryIsKeptAsideOnceNotAtEveryLaunch) {
+  store.SetString(kKey, "{broken");
+  engine::RecordingLogSink log;
+  for (int launch = 0; launch < 3; ++launch) EXPECT_EQ(Restart().CurrentLevel(), 1);
+  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"UserProgressData.corrupt"}));
+  EXPECT_EQ(store.GetString("UserProgressData.corrupt"), "{broken");
+  EXPECT_EQ(log.Of(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST_F(UserProgressModelTest, AWinStoresBothCountersInOneFlush) {
+  UserProgressModel& progress = UserProgressModel::Instance();
+  progress.UpdateLevels(1, 1);
+  EXPECT_EQ(store.flushCount(), 1);
+  EXPECT_NE(store.GetString(kKey).find(R"({"_currentLevel":2,"_currentLevelWithoutHardCount":2,)"),
+            std::string::npos);
+  progress.UpdateLevels(1, 0);  // a hard level
+  EXPECT_EQ(store.flushCount(), 2);
+  EXPECT_NE(store.GetString(kKey).find(R"({"_currentLevel":3,"_currentLevelWithoutHardCount":2,)"),
+            std::string::npos);
+}
+
+// A counter at the top of int32 overflowed on the next win and sent the player back to level 1.
+TEST_F(UserProgressModelTest, CountersStopAtTheirBoundsAndSayWhy) {
+  constexpr int kMax = UserProgressModel::kMaxLevelCounter;
+  UserProgressModel& progress = UserProgressModel::Instance();
+  engine::RecordingLogSink log;
+  progress.SetLevel(kMax);
+  progress.UpdateLevels(1, 0);
+  EXPECT_EQ(progress.CurrentLevel(), kMax);
+  progress.UpdateLevel(2147483647);
+  EXPECT_EQ(progress.CurrentLevel(), kMax);
+  progress.UpdateLevelWithoutHardCount(-5);
+  EXPECT_EQ(progress.CurrentLevelWithoutHardCount(), 1);
+  progress.SetLevel(-4);
+  EXPECT_EQ(progress.CurrentLevel(), 1);
+  EXPECT_EQ(log.Of(engine::LogLevel::Error).size(), 4u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "_currentLevel 1000000000 + 1 is outside"));
+
+  progress.SetLevel(kMax);
+  EXPECT_EQ(Restart().CurrentLevel(), kMax) << "a counter at its bound is stored and read back";
 }
 
 TEST_F(UserProgressModelTest, AnEarlierCorruptCopyIsNeverOverwritten) {

@@ -34,6 +34,13 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
   auto level = nlohmann::ordered_json::parse(TinyLevel());
   level["allPlates"][2]["stackSize"] = "three";
   std::string badLevels = dir.Write("bad/1.json", level.dump());
+  level["allPlates"][2]["stackSize"] = 2147483647;
+  std::string hugeLevels = dir.Write("huge/1.json", level.dump());
+  level["allPlates"][2]["stackSize"] = 3;
+  level["stackSize"] = 123456789;  // a marker the number no double holds replaces
+  std::string text = level.dump();
+  text.replace(text.find("123456789"), 9, "1e400");
+  std::string overflowLevels = dir.Write("overflow/1.json", text);
   dir.Write("empty/readme.txt", "no levels here");
   std::string badList = dir.Write("bad_list.json", R"({"levels":[{"levelNumber":1}]})");
   std::string badSettings = dir.Write("settings.json", R"({"notificationTimes":"soon"})");
@@ -52,6 +59,10 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
        "missing.sim: cannot be read"},
       {{"--levels", (dir.path() / "bad").string(), "--level-list", levels[3]},
        badLevels + ": allPlates[2].stackSize: expected an integer"},
+      {{"--levels", (dir.path() / "huge").string(), "--level-list", levels[3]},
+       hugeLevels + ": allPlates[2].stackSize: 2147483647 is above 64"},
+      {{"--levels", (dir.path() / "overflow").string(), "--level-list", levels[3]},
+       overflowLevels + ": stackSize: number overflow parsing '1e400'"},
       {{"--levels", (dir.path() / "empty").string()}, "holds no level files"},
       {{"--levels", levels[1], "--level-list", badList},
        badList + ": levels[0].levelNumber: expected a string"},

@@ -77,6 +77,20 @@ TEST(SimulatorTest, ABundledLevelPlayedToAWin) {
   EXPECT_EQ(run.records()[write + 1]["op"], "Flush");
 }
 
+// Two flushes for one win let a kill between them keep the shown level number one ahead for good.
+TEST(SimulatorTest, AWinStoresBothLevelCountersInOneFlushedWrite) {
+  SimRun run;
+  run.Run(ReadSolution(1));
+  std::vector<nlohmann::json> written;
+  for (const auto& r : run.Of("store")) {
+    if (r["op"] == "SetString" && r["key"] == "UserProgressData")
+      written.push_back(nlohmann::json::parse(r["value"].get<std::string>()));
+  }
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0]["_currentLevel"], 2);
+  EXPECT_EQ(written[0]["_currentLevelWithoutHardCount"], 2);
+}
+
 TEST(SimulatorTest, ACraftedLevelLostByFillingTheDocks) {
   SimRun run({LosingLevel()});
   run.Run("settle\nhit 0\nsettle\nhit 1\nsettle\nhit 2\nwait 2\n");

@@ -237,23 +237,82 @@ TEST_F(SqliteKeyValueStoreTest, FailedFlushIsReportedAndRetriedLater) {
   EXPECT_EQ(OpenOrFail()->FindInt("level"), 4);
 }
 
-TEST_F(SqliteKeyValueStoreTest, RowOfUnknownKindIsIgnoredWithAWarning) {
-  OpenOrFail().reset();
+namespace {
+
+// Writes rows straight into the table, as another build (or damage) would leave them.
+void InsertRows(const std::string& file, const char* sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "INSERT INTO entries VALUES ('odd', 'blob', NULL, NULL);"
-                         "INSERT INTO entries VALUES ('fine', 'int', NULL, 9);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
+}
+
+// The row under `key` as "kind|typeof(text)|text|typeof(int)|int", or "" when there is none.
+std::string RawRow(const std::string& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT kind || '|' || typeof(text_value) || '|' || quote(text_value) || '|' "
+                     "|| typeof(int_value) || '|' || quote(int_value) FROM entries WHERE key = ?",
+                     -1, &stmt, nullptr);
+  sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::string row;
+  if (sqlite3_step(stmt) == SQLITE_ROW)
+    row = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return row;
+}
+
+}  // namespace
+
+// A row this build cannot read must not vanish: dropping it from memory let the next write of its
+// key replace it with nothing to show that it ever existed.
+TEST_F(SqliteKeyValueStoreTest, RowOfUnknownKindIsKeptAsFoundWithAWarning) {
+  OpenOrFail().reset();
+  InsertRows(file,
+             "INSERT INTO entries VALUES ('odd', 'blob', x'00ff', 3);"
+             "INSERT INTO entries VALUES ('fine', 'int', NULL, 9);");
 
   Log::SetStderrEnabled(false);
   RecordingLogSink log;
   auto store = OpenOrFail();
   Log::SetStderrEnabled(true);
-  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"fine"}));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "odd"));
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"fine", "odd"}));
+  EXPECT_TRUE(store->HasKey("odd"));
+  EXPECT_FALSE(store->FindString("odd"));
+  EXPECT_FALSE(store->FindInt("odd"));
+
+  store->SetInt("fine", 10);
+  ASSERT_TRUE(store->TryFlush()) << store->lastError();
+  store.reset();
+  EXPECT_EQ(RawRow(file, "odd"), "blob|blob|X'00FF'|integer|3");
+}
+
+TEST_F(SqliteKeyValueStoreTest, RenameMovesAnyRowWhole) {
+  OpenOrFail().reset();
+  InsertRows(file,
+             "INSERT INTO entries VALUES ('odd', 'future', 'text', NULL);"
+             "INSERT INTO entries VALUES ('word', 'string', 'hello', NULL);");
+  Log::SetStderrEnabled(false);
+  auto store = OpenOrFail();
+  Log::SetStderrEnabled(true);
+
+  EXPECT_TRUE(store->RenameKey("odd", "odd.aside"));
+  EXPECT_TRUE(store->RenameKey("word", "odd"));
+  EXPECT_FALSE(store->RenameKey("absent", "word"));
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"odd", "odd.aside"}));
+  EXPECT_EQ(store->FindString("odd"), "hello");
+  // Nothing reaches the file before the flush.
+  EXPECT_EQ(RawRow(file, "odd"), "future|text|'text'|null|NULL");
+  ASSERT_TRUE(store->TryFlush()) << store->lastError();
+  store.reset();
+
+  EXPECT_EQ(RawRow(file, "odd.aside"), "future|text|'text'|null|NULL");
+  EXPECT_EQ(RawRow(file, "odd"), "string|text|'hello'|null|NULL");
+  EXPECT_EQ(RawRow(file, "word"), "");
 }
 
 #endif  // !__EMSCRIPTEN__
