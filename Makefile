@@ -17,13 +17,14 @@ FORMAT_DIRS := engine game apps platform tests bench tools
 PLAY_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap test test-native test-web debug web play bench asan format format-check clean
+.PHONY: help bootstrap fuzz test test-native test-web debug web play bench asan format format-check clean
 
 help:
 	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+	@echo "make fuzz          run every fuzz target FUZZ_SECONDS (default 60) each; FUZZ_TARGETS picks some"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
 	@echo "make clean         remove build/"
@@ -75,6 +76,13 @@ bench: preset-release
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)
+
+# libFuzzer targets for every reader of outside input (tests/fuzz/): a separate clang build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each target in turn.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz: preset-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run-fuzzers $(FUZZ_TARGETS)
 
 format: bootstrap
 	@find $(wildcard $(FORMAT_DIRS)) -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
