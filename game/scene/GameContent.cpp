@@ -1,5 +1,7 @@
 #include "game/scene/GameContent.h"
 
+#include "game/content/BoardRules.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -74,16 +76,35 @@ std::unique_ptr<GameContent> GameContent::Load(const GameContentPaths& paths) {
   return FromTexts(std::move(levelFiles), ReadAsset(paths.levelListFile), paths);
 }
 
+SceneTuning ReadSceneTuning(const TextAsset& file) {
+  SceneTuning tuning;
+  engine::FromJsonText(file.text, tuning, {file.name, engine::MissingKeys::KeepDefault});
+  // Counts make objects: the scene builds every rack slot and dock place they ask for.
+  const struct {
+    const char* key;
+    int value;
+    int most;
+  } counts[] = {{"rackSlots", tuning.rackSlots, static_cast<int>(kMaxTargetPlates)},
+                {"dockCount", tuning.dockCount, kMaxDockCount},
+                {"dockPlaces", tuning.dockPlaces, kMaxDockPlaces}};
+  for (const auto& count : counts) {
+    if (count.value > count.most) {
+      throw engine::JsonReadError(file.name, count.key,
+                                  std::to_string(count.value) + " is above " +
+                                      std::to_string(count.most) + ", the most the scene builds");
+    }
+  }
+  return tuning;
+}
+
 std::unique_ptr<GameContent> GameContent::FromTexts(std::vector<TextAsset> levelFiles,
                                                     TextAsset levelList,
                                                     const GameContentPaths& paths) {
   auto content = std::make_unique<GameContent>();
   content->palette = AllColors::Load(ReadAsset(paths.paletteFile));
   if (!paths.tuningFile.empty()) {
-    if (auto text = ReadTextFile(paths.tuningFile)) {
-      engine::FromJsonText(*text, content->tuning,
-                           {paths.tuningFile, engine::MissingKeys::KeepDefault});
-    }
+    if (auto text = ReadTextFile(paths.tuningFile))
+      content->tuning = ReadSceneTuning({paths.tuningFile, *text});
   }
   content->prefabs.processedLevelDataFiles = std::move(levelFiles);
   content->prefabs.levelDataJson = std::move(levelList);

@@ -49,6 +49,14 @@ class GameContent {
   void BuildTemplates();
 };
 
+// Reads a tuning file; a key left out keeps its built-in value. Throws engine::JsonReadError
+// naming the file and key for a bad value, also for a count above what the scene builds
+// (rackSlots above kMaxTargetPlates, dockCount above kMaxDockCount, dockPlaces above
+// kMaxDockPlaces).
+SceneTuning ReadSceneTuning(const TextAsset& file);
+inline constexpr int kMaxDockCount = 16;
+inline constexpr int kMaxDockPlaces = 64;
+
 // Reads a whole file; nothing when it cannot be opened.
 std::optional<std::string> ReadTextFile(const std::string& path);
 

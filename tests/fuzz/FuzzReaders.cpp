@@ -94,7 +94,7 @@ void ReadPalette(std::string_view input) {
 void ReadTuning(std::string_view input) {
   game::SceneTuning tuning;
   try {
-    engine::FromJsonText(input, tuning, {"fuzz/tuning.json", engine::MissingKeys::KeepDefault});
+    tuning = game::ReadSceneTuning({"fuzz/tuning.json", std::string(input)});
   } catch (const engine::JsonReadError&) {
     return;
   }

@@ -91,3 +91,27 @@ TEST(GameSceneTest, BundledTuningIsReadWhole) {
   engine::FromJsonText(*text, read, {"tuning.json", engine::MissingKeys::Error});
   EXPECT_EQ(engine::ToJsonText(read, false), engine::ToJsonText(game::SceneTuning{}, false));
 }
+
+// A count the scene builds objects for, read from the tuning file without a bound, let one typo
+// allocate gigabytes before the first frame.
+TEST(GameSceneTest, TuningCountsAboveWhatTheSceneBuildsAreRefusedNamingTheKey) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"rackSlots":200000000})", "tuning.json: rackSlots: 200000000 is above 256"},
+      {R"({"dockCount":2147483647})", "tuning.json: dockCount: 2147483647 is above 16"},
+      {R"({"dockPlaces":65})", "tuning.json: dockPlaces: 65 is above 64"},
+  };
+  for (const Case& c : cases) {
+    try {
+      game::ReadSceneTuning({"tuning.json", c.text});
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const engine::JsonReadError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+    }
+  }
+  EXPECT_EQ(game::ReadSceneTuning({"tuning.json", R"({"rackSlots":256,"dockCount":16})"}).rackSlots,
+            256);
+}
