@@ -167,6 +167,10 @@ void LevelManager::PlayHardLevel() {
 }
 
 void LevelManager::ReloadLevel() {
+  // One build at a time: a second one would put a second board over the first, which no list
+  // would know of, and a second skip would count the level twice. The first request wins.
+  if (buildPending_) return;
+  buildPending_ = true;
   replayGame = true;
   if (CoreGameplay::instance && CoreGameplay::instance->isGameOver)
     CoreGameplay::instance->ClearAllData();
@@ -175,12 +179,15 @@ void LevelManager::ReloadLevel() {
 
 engine::Co LevelManager::DelayBeforeInit(float dt) {
   co_await engine::WaitForSeconds(dt);
+  buildPending_ = false;
   InitAllData();
 }
 
 void LevelManager::LoadNewLevel() { InitAllData(); }
 
 void LevelManager::SkipLevel() {
+  if (buildPending_) return;  // as in ReloadLevel
+  buildPending_ = true;
   engine::Tweens::CompleteAll(false);
   if (CoreGameplay::instance) CoreGameplay::instance->ClearAllData();
   StartCoroutine(DelayedCall());
@@ -188,6 +195,7 @@ void LevelManager::SkipLevel() {
 
 engine::Co LevelManager::DelayedCall() {
   co_await engine::WaitForSeconds(0.1);
+  buildPending_ = false;
   UpdateLevelNumber();
   InitAllData();
 }

@@ -87,12 +87,13 @@ class LevelManager : public engine::Component {
   // 3, 4 or 5 docks for currentLevelNumber.
   int GetUnlockedDocksCount() const;
   // Replays the snapshot of the level last built, 0.01 s later. The restart event must have
-  // cleared the board unless the game is over (then this clears it).
+  // cleared the board unless the game is over (then this clears it). Does nothing while a replay's
+  // or a skip's build is still pending.
   void ReloadLevel();
   // Builds the current level at once; the counters were advanced by the win.
   void LoadNewLevel();
   // Completes every tween without callbacks, clears the board, and 0.1 s later advances the
-  // counters and builds the next level.
+  // counters and builds the next level. Does nothing while a replay's or a skip's build is pending.
   void SkipLevel();
   // Reports the start of the hard level announced by its panel.
   void PlayHardLevel();
@@ -140,6 +141,8 @@ class LevelManager : public engine::Component {
 
   std::string lastLoadError_;
   bool levelBuilt_ = false;
+  // A replay's or a skip's build is waiting for its delay.
+  bool buildPending_ = false;
   // Trays out of levelInfo.allTrays that are still shrinking; a board reset destroys them too,
   // since a skip completes their shrink without the callback that would.
   std::vector<engine::Ref<Tray>> vanishingTrays_;

@@ -399,6 +399,7 @@ void Simulator::Poll() {
   }
   PollPanels();
   RememberStacks();
+  if (options_.afterFrame) options_.afterFrame();
 }
 
 void Simulator::PollPanels() {

@@ -29,6 +29,9 @@ struct SimulatorOptions {
   std::uint64_t seed = 1;
   int fps = 60;
   std::string notificationSettingsFile;  // empty: the bundled asset
+  // Called after every frame once its records are out, for checks that look at the game between
+  // frames (the soak of random play). Empty: none.
+  std::function<void()> afterFrame;
 };
 
 class Simulator {
