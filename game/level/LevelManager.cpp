@@ -48,11 +48,17 @@ bool Contains(const std::string& text, char c) { return text.find(c) != std::str
 
 // ---- hooks ----------------------------------------------------------------------------------
 
-void LevelManager::Awake() { instance = this; }
+void LevelManager::Awake() {
+  instance = this;
+  GameEvents::ActionGameComplete.Subscribe(this, &LevelManager::OnGameComplete);
+}
 
 void LevelManager::OnDestroy() {
+  GameEvents::ActionGameComplete.Unsubscribe(this, &LevelManager::OnGameComplete);
   if (instance == this) instance = nullptr;
 }
+
+void LevelManager::OnGameComplete() { isLevelWon_ = true; }
 
 void LevelManager::Start() {
   if (cameraResponsiveness && targetPosition2)
@@ -105,6 +111,7 @@ int LevelManager::GetUnlockedDocksCount() const {
 }
 
 void LevelManager::InitAllData() {
+  isLevelWon_ = false;
   isHardLevel = false;
   lastLoadError_.clear();
   currentLevelNumber = GetCurrentLevelNumber();
@@ -168,6 +175,7 @@ void LevelManager::PlayHardLevel() {
 }
 
 void LevelManager::ReloadLevel() {
+  if (!CanLeaveLevel()) return;
   replayGame = true;
   if (CoreGameplay::instance && CoreGameplay::instance->isGameOver)
     CoreGameplay::instance->ClearAllData();
@@ -182,6 +190,7 @@ engine::Co LevelManager::DelayBeforeInit(float dt) {
 void LevelManager::LoadNewLevel() { InitAllData(); }
 
 void LevelManager::SkipLevel() {
+  if (!CanLeaveLevel()) return;
   engine::Tweens::CompleteAll(false);
   if (CoreGameplay::instance) CoreGameplay::instance->ClearAllData();
   StartCoroutine(DelayedCall());

@@ -86,13 +86,19 @@ class LevelManager : public engine::Component {
   void UpdateLevelNumber();
   // 3, 4 or 5 docks for currentLevelNumber.
   int GetUnlockedDocksCount() const;
+  // False from the moment the level being played is won (ActionGameComplete) until the next build
+  // starts. A replay or a skip in that time would count the won level a second time and pass over
+  // the next file, so the replay and skip controls, ReloadLevel and SkipLevel do nothing then; the
+  // win's own clear-up and panel follow, and its Next builds the next level.
+  bool CanLeaveLevel() const { return !isLevelWon_; }
   // Replays the snapshot of the level last built, 0.01 s later. The restart event must have
-  // cleared the board unless the game is over (then this clears it).
+  // cleared the board unless the game is over (then this clears it). Nothing once the level is
+  // won (CanLeaveLevel).
   void ReloadLevel();
   // Builds the current level at once; the counters were advanced by the win.
   void LoadNewLevel();
   // Completes every tween without callbacks, clears the board, and 0.1 s later advances the
-  // counters and builds the next level.
+  // counters and builds the next level. Nothing once the level is won (CanLeaveLevel).
   void SkipLevel();
   // Reports the start of the hard level announced by its panel.
   void PlayHardLevel();
@@ -138,8 +144,11 @@ class LevelManager : public engine::Component {
   void ReportContentError(const std::string& text);
   static bool IsCovered(const glm::vec3& point);
 
+  void OnGameComplete();
+
   std::string lastLoadError_;
   bool levelBuilt_ = false;
+  bool isLevelWon_ = false;
   // Trays out of levelInfo.allTrays that are still shrinking; a board reset destroys them too,
   // since a skip completes their shrink without the callback that would.
   std::vector<engine::Ref<Tray>> vanishingTrays_;

@@ -38,6 +38,7 @@ void SettingsPanel::HapticButtonCallback(bool isOn) {
 }
 
 void SettingsPanel::ReplayCallback() {
+  if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
   GameEvents::FireEventRestartGameAction();
   if (LevelManager::instance) LevelManager::instance->ReloadLevel();

@@ -23,7 +23,8 @@ class SettingsPanel : public engine::Component {
   void BGMButtonCallback(bool isOn);
   void SFXButtonCallback(bool isOn);
   void HapticButtonCallback(bool isOn);
-  // Button sound, restart event (the board is cleared), level reload, then the panel hides.
+  // Button sound, restart event (the board is cleared), level reload, then the panel hides. Does
+  // nothing once the level is won (LevelManager::CanLeaveLevel).
   void ReplayCallback();
   // Button sound, resume event, then the panel hides.
   void ResumeGame();

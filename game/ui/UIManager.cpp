@@ -92,6 +92,7 @@ void UIManager::EnableHardLevelPanel() { Show(hardLevelPanel, true); }
 void UIManager::DisableHardLevelPanel() { Show(hardLevelPanel, false); }
 
 void UIManager::ReplayCallback() {
+  if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
   PlaySound(SoundNames::Button);
   GameEvents::FireEventRestartGameAction();
   if (LevelManager::instance) LevelManager::instance->ReloadLevel();

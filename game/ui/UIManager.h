@@ -46,7 +46,8 @@ class UIManager : public engine::Component {
   void EnableHardLevelPanel();
   void DisableHardLevelPanel();
   // For a replay control: button sound, restart event (the board is cleared), then the level
-  // manager's reload. Hides no panel.
+  // manager's reload. Hides no panel. Does nothing once the level is won
+  // (LevelManager::CanLeaveLevel).
   void ReplayCallback();
   // On ActionStartGame: on levels 8, 20 and 25 (counted with hard levels), the milestone of that
   // level unless already shown; its flag is saved before the panel opens.
