@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -261,23 +262,11 @@ void LevelManager::DropUnplaceableStacks(ProcessedLevelData& record, const std::
   plates = std::move(kept);
 }
 
-bool LevelManager::LoadLevel() {
-  ProcessedLevelData record;
-  std::string source;
-  if (!allPrefabs || !ReadLevelRecord(record, source)) {
-    if (!allPrefabs) ReportContentError("no catalogue (allPrefabs): nothing to build");
-    currentLevelName.clear();
-    levelInfo = std::make_shared<LevelInfo>();
-    return false;
-  }
-  MarkHardLevel(record.levelNumber);
-  DropUnplaceableStacks(record, source);
-  engine::Scene& world = scene();
-
+std::vector<engine::Ref<Target>> LevelManager::BuildTargets(const ProcessedLevelData& record) {
   std::vector<engine::Ref<Target>> targets;
   engine::Transform* targetParent = targetPosition1 ? targetPosition1->parent() : nullptr;
   for (std::size_t i = 0; i < record.allTargets.size(); ++i) {
-    engine::GameObject* object = world.Instantiate(allPrefabs->rackPrefab, targetParent);
+    engine::GameObject* object = scene().Instantiate(allPrefabs->rackPrefab, targetParent);
     if (targetSpawnPoint) object->transform().SetLocalPosition(targetSpawnPoint->localPosition());
     Target* target = object->GetComponent<Target>();
     assert(target && "rackPrefab must carry a Target");
@@ -286,6 +275,50 @@ bool LevelManager::LoadLevel() {
     targets.emplace_back(target);
     // The controller shows the others as the queue moves up.
     if (i >= kVisibleTargets) object->SetActive(false);
+  }
+  return targets;
+}
+
+bool LevelManager::RackTakesATarget(const Target& rack, const ProcessedLevelData& record,
+                                    const std::string& source) {
+  const std::int64_t perTarget =
+      static_cast<std::int64_t>(record.stackSize) * static_cast<std::int64_t>(record.matchQuantity);
+  const auto slots = static_cast<std::int64_t>(rack.slots.size());
+  if (perTarget <= slots) return true;
+  ReportContentError(source + ": matchQuantity: stackSize " + std::to_string(record.stackSize) +
+                     " x matchQuantity " + std::to_string(record.matchQuantity) + " asks " +
+                     std::to_string(perTarget) + " plates of each target, more than the " +
+                     std::to_string(slots) + " slots of a rack; the level is not built");
+  return false;
+}
+
+void LevelManager::BuildNothing() {
+  currentLevelName.clear();
+  isHardLevel = false;
+  levelInfo = std::make_shared<LevelInfo>();
+}
+
+bool LevelManager::LoadLevel() {
+  ProcessedLevelData record;
+  std::string source;
+  if (!allPrefabs || !ReadLevelRecord(record, source)) {
+    if (!allPrefabs) ReportContentError("no catalogue (allPrefabs): nothing to build");
+    BuildNothing();
+    return false;
+  }
+  MarkHardLevel(record.levelNumber);
+  DropUnplaceableStacks(record, source);
+  engine::Scene& world = scene();
+
+  std::vector<engine::Ref<Target>> targets = BuildTargets(record);
+  // A full target waits for as many landings as it has plates: with more than its rack has slots
+  // it would wait for ever, and the level could be neither won nor lost.
+  if (!targets.empty() && targets.front() && !RackTakesATarget(*targets.front(), record, source)) {
+    for (auto& target : targets) {
+      if (target) engine::Destroy(target->gameObject());
+    }
+    BuildNothing();
+    return false;
   }
 
   std::vector<engine::Ref<Tray>> trays;

@@ -13,6 +13,8 @@
 //     stacks are placed, so the stacks after it move up one place (and the snapshot, hence a
 //     replay, shows the same layout as the first build);
 //   - stacks beyond four per tray (more than 4 x trays) have no place: they are dropped;
+//   - a target asking more plates (stackSize x matchQuantity) than the rack template has slots
+//     could never leave: such a level is not built, as an unreadable file;
 //   - a level list that cannot be read counts as empty; cycling over an empty list
 //     (loadProcessedData) falls back to the plain choice instead of dividing by zero.
 // A stored level counter below 1 is treated as 1.
@@ -41,6 +43,7 @@ class CameraResponsiveness;
 class Plate;
 class SaveJson;
 class SinglePlate;
+class Target;
 class Tray;
 
 class LevelManager : public engine::Component {
@@ -134,6 +137,14 @@ class LevelManager : public engine::Component {
   // Builds the chosen record; false when there was no record to build (nothing was created).
   bool LoadLevel();
   void MarkHardLevel(const std::string& recordName);
+  // The record's targets, made from the rack template at the spawn point; the first three shown.
+  std::vector<engine::Ref<Target>> BuildTargets(const ProcessedLevelData& record);
+  // Whether a rack like `rack` has a slot for every plate a target of the record takes; false
+  // (error logged with the file) when it has fewer.
+  bool RackTakesATarget(const Target& rack, const ProcessedLevelData& record,
+                        const std::string& source);
+  // What a build that cannot go on leaves: no name, not hard, a fresh empty level.
+  void BuildNothing();
   engine::Co DelayBeforeInit(float dt);
   engine::Co DelayedCall();
   engine::Co CheckWithDelay(float dt, bool checkAllLayer, int checkIdx);
