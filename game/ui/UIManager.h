@@ -39,8 +39,11 @@ class UIManager : public engine::Component {
   // On ActionGameWin: the win sound, then the win panel, at once.
   void ShowGameWinPanel();
   // On ActionGameLose: the lose sound and panel together, gameOverUIEnableDelay seconds of game
-  // time later. Nothing cancels it once started.
+  // time later, unless the lost level is left first (CancelLosePanel).
   void ShowGameLosePanel();
+  // On ActionGameReset and ActionStartGame: a replay, a skip or the next level leaves the lost
+  // level, so its pending lose panel must not open over the board that follows.
+  void CancelLosePanel();
   // The level manager shows the hard-level panel for a hard level's contents and hides it for any
   // other level's.
   void EnableHardLevelPanel();
@@ -64,6 +67,7 @@ class UIManager : public engine::Component {
 
  private:
   engine::Co ShowAfterDelay();
+  engine::CoroutineHandle losePanelDelay_;
 };
 
 }  // namespace game
