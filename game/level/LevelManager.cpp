@@ -120,10 +120,31 @@ void LevelManager::InitAllData() {
   const int fileCount = GetHighestLevelNumber();
   isRecycled = currentLevelNumber > fileCount;
 
+  // A replay rebuilds the snapshot of the file built last and makes no choice, so the file the
+  // next draw avoids stays the one the player has just played.
+  if (!replayGame) ChooseLevelFile(fileCount);
+
+  levelBuilt_ = LoadLevel();
+  if (levelBuilt_ && CoreGameplay::instance) CoreGameplay::instance->StartGame(levelInfo);
+  LoadContents();
+  if (levelBuilt_) {
+    StartCoroutine(CheckWithDelay(0.1f, true, 0));
+    GameEvents::FireEventStartGameAction();
+  }
+  replayGame = false;
+}
+
+void LevelManager::ChooseLevelFile(int fileCount) {
   int chosen = currentLevelNumber;
   if (isRecycled) {
     chosen = engine::Random::Range(recycledMinLevel, fileCount);
-    if (chosen == lastLevel) chosen = chosen + 1 <= fileCount ? chosen + 1 : chosen - 1;
+    if (chosen == lastLevel) {
+      if (chosen + 1 <= fileCount) {
+        chosen = chosen + 1;
+      } else if (chosen - 1 >= 1) {
+        chosen = chosen - 1;
+      }  // else a single file: there is no other, so it is played again
+    }
   }
   currentLevelNumberCycled = chosen;
   lastLevel = chosen;
@@ -138,15 +159,6 @@ void LevelManager::InitAllData() {
                                     : "no catalogue: cycling over the level list is off");
     }
   }
-
-  levelBuilt_ = LoadLevel();
-  if (levelBuilt_ && CoreGameplay::instance) CoreGameplay::instance->StartGame(levelInfo);
-  LoadContents();
-  if (levelBuilt_) {
-    StartCoroutine(CheckWithDelay(0.1f, true, 0));
-    GameEvents::FireEventStartGameAction();
-  }
-  replayGame = false;
 }
 
 void LevelManager::MarkHardLevel(const std::string& recordName) {

@@ -134,6 +134,10 @@ class LevelManager : public engine::Component {
  private:
   void InitAllData();
   void LoadContents();
+  // Sets currentLevelNumberCycled and lastLevel for a build from a file (not for a replay): file n
+  // for level n, past the last file a draw that never repeats the previous build's file when
+  // there is another to take.
+  void ChooseLevelFile(int fileCount);
   // Builds the chosen record; false when there was no record to build (nothing was created).
   bool LoadLevel();
   void MarkHardLevel(const std::string& recordName);

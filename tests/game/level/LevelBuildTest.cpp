@@ -194,8 +194,8 @@ TEST(LevelBuildTest, ReplayRebuildsTheFirstLayoutWhateverTheChoiceDrawsAndWhatev
   EXPECT_TRUE(lm.replayGame);
   f.Advance(0.05);
   EXPECT_FALSE(lm.replayGame);
-  EXPECT_NE(lm.currentLevelNumberCycled, firstChoice)
-      << "the choice is drawn again and never repeats";
+  EXPECT_EQ(lm.currentLevelNumberCycled, firstChoice) << "a replay makes no new choice";
+  EXPECT_EQ(lm.lastLevel, firstChoice) << "the next draw avoids the file replayed";
   EXPECT_EQ(lm.levelInfo->levelNumber, firstName);
   EXPECT_EQ(LayoutOf(*lm.levelInfo), first);
   EXPECT_TRUE(lm.lastLoadError().empty());
