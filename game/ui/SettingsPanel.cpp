@@ -9,12 +9,16 @@
 
 namespace game {
 
-void SettingsPanel::Start() {
+void SettingsPanel::SyncSwitches() {
   if (toggleSFX) toggleSFX->SetIsOnWithoutNotify(AudioManager::IsSoundEnabled());
   if (toggleHaptic) toggleHaptic->SetIsOnWithoutNotify(AudioManager::IsHapticEnabled());
 }
 
 void SettingsPanel::OnEnable() {
+  if (!switchesSynced_) {
+    switchesSynced_ = true;
+    SyncSwitches();
+  }
   ShowLevelButtons(LevelManager::instance && LevelManager::instance->isHardLevel);
 }
 

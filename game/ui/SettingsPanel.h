@@ -30,16 +30,18 @@ class SettingsPanel : public engine::Component {
   void ResumeGame();
 
  protected:
-  // Shows the stored switch states, without writing them back.
-  void Start() override;
-  // Retry or GiveUp, by whether the level being played is a hard one.
+  // On the first showing: the switches take the stored settings, without writing them back. A
+  // start hook would be too late: a panel shown during a frame starts only in the next one, after
+  // it has been drawn once. Then Retry or GiveUp, by whether the level being played is a hard one.
   void OnEnable() override;
   // Back to the ordinary-level state.
   void OnDisable() override;
 
  private:
   void ShowLevelButtons(bool hardLevel);
+  void SyncSwitches();
   void Hide();
+  bool switchesSynced_ = false;
 };
 
 }  // namespace game
