@@ -46,6 +46,16 @@ void TutorialManager::OnDestroy() {
 
 void TutorialManager::ShowTutorial() {
   if (!OnTutorialLevel()) return;
+  const LevelInfo* info =
+      LevelManager::instance ? LevelManager::instance->levelInfo.get() : nullptr;
+  pointed_ = info && info->allPlates.size() > kPointedStack ? info->allPlates[kPointedStack]
+                                                            : engine::Ref<Plate>();
+  if (!pointed_) {
+    // Content fault: level 1 must have two stacks. A hand pointing at nothing would mislead, so
+    // neither the hand nor the hint comes up.
+    engine::Log::Warning("TutorialManager: level 1 has no second stack to point at");
+    return;
+  }
   if (InputManager::instance) InputManager::instance->isUIEnable = true;
   StopCoroutine(showing_);
   showing_ = StartCoroutine(ShowAfterDelay());
@@ -66,8 +76,6 @@ void TutorialManager::HideTutorial() {
 engine::Co TutorialManager::ShowAfterDelay() {
   co_await engine::WaitForSeconds(kShowDelay);
   if (InputManager::instance) InputManager::instance->isUIEnable = false;
-  // Content fault: level 1 must have two stacks. A hand pointing at nothing would mislead, so
-  // neither the hand nor the hint comes up.
   if (!PlaceHand()) co_return;
   isTutorialActive_ = true;
   Show(tutorialHand, true);
@@ -75,14 +83,12 @@ engine::Co TutorialManager::ShowAfterDelay() {
 }
 
 bool TutorialManager::PlaceHand() {
-  const LevelInfo* info =
-      LevelManager::instance ? LevelManager::instance->levelInfo.get() : nullptr;
-  Plate* pointed = info && info->allPlates.size() > kPointedStack
-                       ? info->allPlates[kPointedStack].get()
-                       : nullptr;
+  // Played during the delay (only a direct hit can, touches are held back): nothing left to show.
+  Plate* pointed = pointed_.get();
+  if (!pointed || pointed->isClicked) return false;
   engine::Camera* camera = engine::Camera::main();
-  if (!pointed || !camera) {
-    engine::Log::Warning("TutorialManager: level 1 has no second stack to point at");
+  if (!camera) {
+    engine::Log::Warning("TutorialManager: no camera to place the hand with");
     return false;
   }
   glm::vec3 world = pointed->transform()->position() + glm::vec3(0.0f, kHandHeight, 0.0f);

@@ -13,6 +13,8 @@ class RectTransform;
 
 namespace game {
 
+class Plate;
+
 class TutorialManager : public engine::Component {
  public:
   static TutorialManager* instance;
@@ -39,9 +41,13 @@ class TutorialManager : public engine::Component {
 
  private:
   engine::Co ShowAfterDelay();
-  // Over the second stack built, raised 0.5 up, as the main camera sees it; false (with a
-  // warning) when there is no second stack or no camera, leaving the hand where it was.
+  // Over the second stack built, raised 0.5 up, as the main camera sees it; false, leaving the
+  // hand where it was, when that stack has been played since the start (quietly) or there is no
+  // camera (with a warning).
   bool PlaceHand();
+  // The second stack built, taken at the start: a level without one is reported then, and a stack
+  // played during the delay is not mistaken for a level without one.
+  engine::Ref<Plate> pointed_;
   bool isTutorialActive_ = false;
   engine::CoroutineHandle showing_;
   glm::vec3 handScreenPosition_{0.0f};

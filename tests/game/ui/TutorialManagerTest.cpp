@@ -142,3 +142,19 @@ TEST(TutorialManagerTest, TheHandGoesWithLevelOneHoweverItIsLeft) {
         << "no hand is placed for a level that has gone";
   }
 }
+
+// Touches are held back while the hand comes up, but a direct hit is not: stacks played in that
+// time made a sound level 1 read as one without a second stack, with a warning about content.
+TEST(TutorialManagerTest, StacksPlayedBeforeTheHandComesUpAreNoContentFault) {
+  GameSetup setup;
+  setup.levels = {OneTrayLevel("1", {1, 1, 2}, {"Red"})};
+  setup.startLevel = 1;
+  GameFixture f(setup);
+  f.Start();
+  ASSERT_TRUE(f.Hit(0));
+  ASSERT_TRUE(f.Hit(1));
+  f.Advance(0.5);
+  EXPECT_FALSE(f.log().Contains(engine::LogLevel::Warning, "TutorialManager"));
+  EXPECT_FALSE(HandShown()) << "the stack it would point at has been played";
+  EXPECT_FALSE(InputMgr().isUIEnable) << "touches are handled again after the delay";
+}
