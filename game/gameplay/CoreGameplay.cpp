@@ -400,6 +400,12 @@ void CoreGameplay::CheckDocksForTarget() {
 }
 
 void CoreGameplay::SortDocks() {
+  // The packing goes by each dock's isEmpty. A fill that completes the target from the docks packs
+  // from inside the drain, before the dock it is draining has updated its flag; going by a stale
+  // flag gave an empty dock the colour of the one it was packed from.
+  for (auto& dock : docks) {
+    if (dock) dock->CheckStatus();
+  }
   for (std::size_t i = 0; i < docks.size(); ++i) {
     Docks* dock = docks[i].get();
     if (!dock || !dock->isEmpty) continue;

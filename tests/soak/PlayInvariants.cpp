@@ -33,7 +33,6 @@ std::string Name(const SinglePlate* plate) {
   return text.str();
 }
 
-
 }  // namespace
 
 PlayInvariants::PlayInvariants(const game::ProcessedLevelData& level) {
@@ -103,6 +102,7 @@ void PlayInvariants::StartAttempt(platform::HeadlessGame& game) {
 
 void PlayInvariants::AfterFrame(platform::HeadlessGame& game) {
   ++frames_;
+  time_ = game.scene().clock().time;
   if (attemptPending_) StartAttempt(game);
   if (inAttempt_) CheckPlaces(game);
 }

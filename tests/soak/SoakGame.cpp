@@ -54,16 +54,21 @@ SoakGameResult PlaySoakGame(std::uint64_t seed) {
     result.levelText = game::WriteProcessedLevelData(level);
   }
   result.script = RandomScript(random, static_cast<int>(level.allPlates.size()));
+  PlayScript(result);
+  return result;
+}
 
+void PlayScript(SoakGameResult& result) {
   std::vector<game::TextAsset> files;
   for (int i = 1; i <= kCopies; ++i)
     files.push_back({std::to_string(i) + ".json", result.levelText});
+  const game::ProcessedLevelData level = game::ReadProcessedLevelData(files[0]);
   auto content = game::GameContent::FromTexts(std::move(files),
                                               {"level_list.json", game::LevelListFor(kCopies)});
 
   PlayInvariants invariants(level);
   platform::SimulatorOptions options;
-  options.seed = seed;
+  options.seed = result.seed;
   platform::Simulator* running = nullptr;
   options.afterFrame = [&] {
     if (running && running->hasGame()) invariants.AfterFrame(running->game());
@@ -75,7 +80,6 @@ SoakGameResult PlaySoakGame(std::uint64_t seed) {
   simulator.Run(platform::ParseScript(result.script, "soak.sim"));
   result.frames = invariants.frames();
   result.violations = invariants.violations();
-  return result;
 }
 
 std::string ReproductionReport(const SoakGameResult& result, const std::string& folder) {

@@ -20,6 +20,10 @@ struct SoakGameResult {
 // Deterministic in `seed`.
 SoakGameResult PlaySoakGame(std::uint64_t seed);
 
+// Plays `script` on `levelText` (three copies of it make the level list) with the invariants
+// checked; `result` names the game, and receives the frames and violations.
+void PlayScript(SoakGameResult& result);
+
 // What reproduces a violation: the seed, the level and the script, and for the simulator the
 // files written to `folder` (levels/1.json to 3.json, level_list.json, script.sim) with the
 // command that plays them. Writes nothing when `folder` is empty.
