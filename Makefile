@@ -17,7 +17,7 @@ FORMAT_DIRS := engine game apps platform tests bench tools
 PLAY_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap fuzz test test-native test-web debug web play bench asan format format-check clean
+.PHONY: help bootstrap fuzz soak kill-test test test-native test-web debug web play bench asan format format-check clean
 
 help:
 	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
@@ -25,6 +25,8 @@ help:
 	@echo "make bench         build the release preset and run the benchmarks"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make fuzz          run every fuzz target FUZZ_SECONDS (default 60) each; FUZZ_TARGETS picks some"
+	@echo "make soak          SOAK_GAMES (default 10000) seeded random games under ASan and UBSan"
+	@echo "make kill-test     KILLS (default 500) hard kills of a process saving its progress"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
 	@echo "make clean         remove build/"
@@ -83,6 +85,22 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 fuzz: preset-fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run-fuzzers $(FUZZ_TARGETS)
+
+# Seeded random games with the invariants of play checked after every frame, under the sanitizers.
+# Every violation prints its seed and the simulator files that replay it (build/soak-repro/).
+SOAK_GAMES ?= 10000
+SOAK_FIRST_SEED ?= 1
+soak: bootstrap
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target trayfall-soak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  build/asan/tests/soak/trayfall-soak --games $(SOAK_GAMES) --first-seed $(SOAK_FIRST_SEED) \
+	  --repro-dir build/soak-repro
+
+# The kill test with many more kills than the ordinary test run's 40.
+KILLS ?= 500
+kill-test: preset-debug
+	TF_KILLS=$(KILLS) build/debug/tests/kill/kill_tests
 
 format: bootstrap
 	@find $(wildcard $(FORMAT_DIRS)) -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i

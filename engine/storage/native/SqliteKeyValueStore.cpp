@@ -73,7 +73,13 @@ std::string SqliteKeyValueStore::Fail(const std::string& what) const {
 std::string SqliteKeyValueStore::Prepare() {
   sqlite3_busy_timeout(db_, 2000);
   // SQLite reads the header lazily, so the first statement is where "not a database" shows up.
-  // FULL sync: a flush is rare and small, and then survives a power cut as well as a crash.
+  // WAL: a flush appends its pages to the log and commits with one small write, so a process
+  // killed at any point leaves either the whole flush or none of it, and the next open rolls the
+  // log forward or drops a torn tail (the kill test holds this over hundreds of SIGKILLs).
+  // synchronous=FULL: every commit is also synced to the disk before Flush() returns, so what a
+  // flush acknowledged survives a power cut or an OS crash too, not just the process dying.
+  // NORMAL would be enough for a killed process, but a flush is rare and small (a save after a
+  // level), so the extra sync costs nothing a player notices.
   const char* schema =
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=FULL;"
