@@ -13,6 +13,17 @@ void NotificationSettings::ShuffleIOSNotificationData() {
   if (isShuffleNotificationData) ShuffleData::Shuffle(iosNotifications);
 }
 
+std::string NotificationSettings::ContentProblem() const {
+  for (std::size_t i = 0; i < notificationTimes.size(); ++i) {
+    const int hours = notificationTimes[i];
+    if (hours < 0 || hours > kMaxNotificationHours) {
+      return "notificationTimes[" + std::to_string(i) + "]: " + std::to_string(hours) +
+             " is outside 0 to " + std::to_string(kMaxNotificationHours);
+    }
+  }
+  return "";
+}
+
 int NotificationSettings::CalculateTimeWithJustification(int time) const {
   const engine::LocalDateTime now = engine::Services::Clock().Now();
   const float nowHour =

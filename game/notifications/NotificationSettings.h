@@ -65,6 +65,13 @@ class NotificationSettings : public ScriptableSingleton<NotificationSettings> {
   // With no ranges every time is kept; with only one, it stands in for the missing second one.
   int CalculateTimeWithJustification(int time) const;
 
+  // The most hours ahead a reminder may be configured: a year. Larger delays overflowed the fire
+  // time's arithmetic.
+  static constexpr int kMaxNotificationHours = 24 * 365;
+  // "" when the asset can be used; else the first problem with its key path, e.g.
+  // "notificationTimes[2]: 2147483647 is outside 0 to 8760". Checked by the loader.
+  std::string ContentProblem() const;
+
   static constexpr auto kFields = std::make_tuple(
       engine::Field("channelId", &NotificationSettings::channelId),
       engine::Field("chanelName", &NotificationSettings::chanelName),

@@ -11,7 +11,8 @@
 // The asset is stored as JSON in ResourceFolder::PathOf(path) (assets/NotificationSettings.json),
 // one key per field; a key left out keeps the field's default. Content problems never throw: a
 // class without the attribute, a file that cannot be read and a file that is not a valid record
-// are logged as errors and Instance() answers nullptr. Main thread only.
+// are logged as errors and Instance() answers nullptr, and so is an asset whose class has a
+// `std::string ContentProblem() const` that finds something wrong. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -92,6 +93,14 @@ class ScriptableSingleton {
         engine::Log::Error("Settings: " + result.error + "; " + FullTypeName<T>() +
                            " is not loaded");
         return nullptr;
+      }
+      // A class may refuse values that read fine but that it cannot use (a count beyond a bound).
+      if constexpr (requires(const T& t) { t.ContentProblem(); }) {
+        if (std::string problem = asset->ContentProblem(); !problem.empty()) {
+          engine::Log::Error("Settings: " + file + ": " + problem + "; " + FullTypeName<T>() +
+                             " is not loaded");
+          return nullptr;
+        }
       }
       return asset;
     } else {

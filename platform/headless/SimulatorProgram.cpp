@@ -48,6 +48,8 @@ void CheckNotificationSettings(const std::string& file) {
   if (!text) throw std::runtime_error(file + ": cannot be read");
   Notification::Scripts::NotificationSettings probe;
   engine::FromJsonText(*text, probe, {file, engine::MissingKeys::KeepDefault});
+  if (std::string problem = probe.ContentProblem(); !problem.empty())
+    throw std::runtime_error(file + ": " + problem);
 }
 
 }  // namespace

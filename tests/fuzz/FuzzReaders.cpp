@@ -112,6 +112,7 @@ void ReadNotificationSettings(std::string_view input) {
   } catch (const engine::JsonReadError&) {
     return;
   }
+  if (!settings.ContentProblem().empty()) return;  // refused by the loader as well
   settings.ShuffleAndroidNotificationData();
   const std::size_t count =
       std::min(settings.notificationTimes.size(), settings.androidNotifications.size());

@@ -202,6 +202,32 @@ TEST_F(NotificationSettingsTest, MissingOrBrokenAssetLeavesNoInstanceUntilItCanB
   EXPECT_EQ(NotificationSettings::Instance()->channelId, "fixed");
 }
 
+// A delay near the top of int32 overflowed the fire time's arithmetic (found by fuzzing the
+// settings file); the loader refuses a delay beyond a year, naming it, as it refuses a bad value.
+TEST_F(NotificationSettingsTest, ADelayBeyondAYearIsRefusedNamingIt) {
+  struct Case {
+    const char* times;
+    const char* problem;  // empty: loaded
+  };
+  const Case cases[] = {
+      {"[4,24,2147483647]", "notificationTimes[2]: 2147483647 is outside 0 to 8760"},
+      {"[-1]", "notificationTimes[0]: -1 is outside 0 to 8760"},
+      {"[0,8760]", ""},
+  };
+  for (const Case& c : cases) {
+    NotificationSettings::ResetForTests();
+    testing::SettingsFile file;
+    file.Write(std::string(R"({"channelId":"c","notificationTimes":)") + c.times + "}");
+    engine::RecordingLogSink log;
+    const bool loaded = NotificationSettings::Instance() != nullptr;
+    EXPECT_EQ(loaded, std::string(c.problem).empty()) << c.times;
+    if (!loaded) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, file.path() + ": " + c.problem))
+          << (log.lines().empty() ? "" : log.lines().back().text);
+    }
+  }
+}
+
 TEST_F(NotificationSettingsTest, ResourceRootDecidesWhereTheAssetIsLookedFor) {
   NotificationSettings::SetResourceRoot(std::string(TF_SOURCE_DIR) + "/no-such-folder/");
   engine::RecordingLogSink log;
