@@ -8,6 +8,7 @@
 // escaping exception (a Finding among them, when a reader's own check of a promise fails) is a
 // finding.
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct Reader {
   const char* name;  // also the corpus folder tests/fuzz/corpus/<name>/
   void (*read)(std::string_view input);
 };
+
+// Test output names a reader by its name.
+inline void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
 
 const std::vector<Reader>& Readers();
 const Reader* FindReader(std::string_view name);
