@@ -1,7 +1,8 @@
 // The writer child of the kill test: opens the store file it is given, plays the bundled levels by
 // giving each up at once (every skip saves the progress record and flushes), and after every
 // flush that returned writes "ack <currentLevel> <currentLevelWithoutHardCount>" on standard
-// output. It runs until it is killed; the test kills it with SIGKILL at a random moment.
+// output ("found ..." first, for what it found stored). It runs until it is killed; the test kills
+// it with SIGKILL at a random moment.
 //
 //   trayfall-save-writer STORE_FILE
 
@@ -20,8 +21,8 @@
 namespace {
 
 // One write(2) per line: nothing sits in a buffer when the kill comes.
-void Ack(const game::UserProgressModel& progress) {
-  const std::string line = "ack " + std::to_string(progress.CurrentLevel()) + " " +
+void Ack(const char* word, const game::UserProgressModel& progress) {
+  const std::string line = std::string(word) + " " + std::to_string(progress.CurrentLevel()) + " " +
                            std::to_string(progress.CurrentLevelWithoutHardCount()) + "\n";
   if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) ::_exit(3);
 }
@@ -45,11 +46,11 @@ int main(int argc, char** argv) {
   platform::HeadlessGame game(game::GameContent::Load(game::GameContentPaths::Bundled()), options);
   game.Start();
   const game::UserProgressModel& progress = game::UserProgressModel::Instance();
-  Ack(progress);  // what the start found stored
+  Ack("found", progress);  // what the start found stored
   for (;;) {
     const int before = progress.CurrentLevel();
     game.refs().levelManager->SkipLevel();
     game.Advance(0.15);
-    if (progress.CurrentLevel() != before && store.pendingCount() == 0) Ack(progress);
+    if (progress.CurrentLevel() != before && store.pendingCount() == 0) Ack("ack", progress);
   }
 }
