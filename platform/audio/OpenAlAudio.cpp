@@ -16,6 +16,13 @@ OpenAlAudio::~OpenAlAudio() { Close(); }
 bool OpenAlAudio::Init(std::string* warning) {
   if (context_) return true;
   ALCdevice* device = alcOpenDevice(nullptr);
+  if (device) {
+    // Rendered before the context exists: the device starts playing with its context, so a slow
+    // render does not put silence ahead of the game's first sound.
+    std::vector<std::string> errors;
+    bank_.LoadFolder(soundFolder_, errors);
+    for (const auto& error : errors) engine::Log::Error("Audio: " + error);
+  }
   ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
@@ -27,10 +34,6 @@ bool OpenAlAudio::Init(std::string* warning) {
   }
   device_ = device;
   context_ = context;
-
-  std::vector<std::string> errors;
-  bank_.LoadFolder(soundFolder_, errors);
-  for (const auto& error : errors) engine::Log::Error("Audio: " + error);
   backend_ = std::make_unique<OpenAlBackend>(bank_);
   player_ = std::make_unique<engine::AudioPlayer>(*backend_);
   player_->masterGain = masterGain_;

@@ -86,8 +86,12 @@ double Envelope::At(double t) const {
 
 float Filter::Process(float in, double cutoffHz) {
   if (type_ == FilterType::None) return in;
-  double fc = std::clamp(cutoffHz, 10.0, kSampleRate * 0.45);
-  double g = std::tan(3.141592653589793 * fc / kSampleRate);
+  if (cutoffHz != cutoff_) {
+    cutoff_ = cutoffHz;
+    double fc = std::clamp(cutoffHz, 10.0, kSampleRate * 0.45);
+    g_ = std::tan(3.141592653589793 * fc / kSampleRate);
+  }
+  const double g = g_;
   double k = damping_;
   double hp = (in - (k + g) * s1_ - s2_) / (1.0 + k * g + g * g);
   double bp = g * hp + s1_;

@@ -54,6 +54,8 @@ class Filter {
   FilterType type_;
   double damping_;
   double s1_ = 0.0, s2_ = 0.0;
+  double cutoff_ = -1.0;  // the cutoff `g_` was computed for
+  double g_ = 0.0;
 };
 
 // A feedback delay mixed into the signal: `mix` of the delayed copies is added to the dry signal.
