@@ -11,7 +11,7 @@ namespace platform::audio {
 
 OpenAlAudio::OpenAlAudio(std::string soundFolder) : soundFolder_(std::move(soundFolder)) {}
 
-OpenAlAudio::~OpenAlAudio() { Close(); }
+OpenAlAudio::~OpenAlAudio() { Shutdown(); }
 
 bool OpenAlAudio::Init(std::string* warning) {
   if (context_) return true;
@@ -55,7 +55,7 @@ void OpenAlAudio::SetMasterGain(float gain) {
 
 int OpenAlAudio::playingVoices() const { return player_ ? player_->playingVoices() : 0; }
 
-void OpenAlAudio::Close() {
+void OpenAlAudio::Shutdown() {
   // The player stops its voices through the backend, which needs the context still current.
   player_.reset();
   backend_.reset();

@@ -48,6 +48,9 @@ class OpenAlAudio {
   // or key press. Nothing to do natively.
   void Resume();
 
+  // Stops every sound and closes the device (the destructor does too); Init may open it again.
+  void Shutdown();
+
   // Scales everything the game plays; 1 is the clips as rendered.
   void SetMasterGain(float gain);
 
@@ -57,8 +60,6 @@ class OpenAlAudio {
   int playingVoices() const;
 
  private:
-  void Close();
-
   std::string soundFolder_;
   SoundBank bank_;
   void* device_ = nullptr;   // ALCdevice
