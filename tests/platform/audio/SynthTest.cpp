@@ -95,6 +95,22 @@ TEST(SynthTest, ReverbRingsOnAndDiesAway) {
   EXPECT_LT(Peak(impulse), 1.01f);
 }
 
+TEST(SynthTest, UpsamplingKeepsWhatIsBelowAQuarterOfTheOldRate) {
+  // A 3 kHz tone at half rate, a whole number of cycles long, as a loop: doubled, it is the same
+  // tone at the full rate, right across the seam.
+  const int half = kSampleRate / 2;
+  std::vector<float> low(half);
+  for (int i = 0; i < half; ++i)
+    low[i] = static_cast<float>(std::sin(2.0 * M_PI * 3000.0 * i / half));
+  std::vector<float> doubled = UpsampleTwice(low, true);
+  ASSERT_EQ(doubled.size(), static_cast<std::size_t>(kSampleRate));
+  std::vector<float> full = SineWave(3000.0, 1.0);
+  double error = 0.0;
+  for (std::size_t i = 0; i < full.size(); ++i)
+    error = std::max(error, double(std::fabs(doubled[i] - full[i])));
+  EXPECT_LT(error, 0.01);
+}
+
 TEST(SynthTest, ALoopWrapsWhatRingsPastItsEndOntoItsStart) {
   SoundRecipe recipe;
   recipe.loop = true;

@@ -27,16 +27,21 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+fs::path WaveFolder() {
+  return fs::temp_directory_path() / ("trayfall-openal-" + std::to_string(getpid()));
+}
+
 // OpenAL Soft reads its configuration once per process, so every test of the process writes to
 // the same file (each one after the last has closed its device).
 const fs::path& WaveFile() {
   static const fs::path file = [] {
-    fs::path dir = fs::temp_directory_path() / ("trayfall-openal-" + std::to_string(getpid()));
+    fs::path dir = WaveFolder();
     fs::create_directories(dir);
     fs::path conf = dir / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=" << kSampleRate
                         << "\nchannels=mono\n[wave]\nfile=" << (dir / "heard.wav").string() << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
+    std::atexit([] { fs::remove_all(WaveFolder()); });
     return dir / "heard.wav";
   }();
   return file;
