@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +59,9 @@ struct Heard {
 // the wall clock, so what the game plays lands in the recording when it happened.
 class RealTimeGame {
  public:
-  explicit RealTimeGame(testing_support::GameSetup setup = {}) : fixture_(std::move(setup)) {
+  explicit RealTimeGame(testing_support::GameSetup setup = {},
+                        std::string soundFolder = BundledSoundFolder())
+      : fixture_(std::move(setup)), audio_(std::move(soundFolder)) {
     WaveFile();
   }
   ~RealTimeGame() { engine::AudioSource::RemoveListener(listener_); }
@@ -229,6 +233,75 @@ TEST(OpenAlWaveTest, TheMusicPlaysUntilItsSwitchIsTurnedOff) {
       testing_support::Peak(std::vector<float>(
           recording.begin() + static_cast<std::ptrdiff_t>(SampleAt(off + 0.1)), recording.end())),
       1e-6f);
+}
+
+// Recipes of the test's own, in a folder removed afterwards.
+class SoundFolder {
+ public:
+  SoundFolder() : path_(WaveFolder() / "sounds") { fs::create_directories(path_); }
+  ~SoundFolder() { fs::remove_all(path_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(path_ / name) << text;
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+// A steady 440 Hz tone exactly a quarter of a second long: 110 whole cycles, so it loops cleanly.
+constexpr const char* kToneLoop =
+    R"({"loop": true, "length": 0.25, "voices": [{"freq": 440, "attack": 0, "sustain": 1,
+        "hold": 0.25, "release": 0, "gain": 0.5}], "limit": 0.9})";
+
+TEST(OpenAlWaveTest, LoopingMusicGoesOnWithoutAGap) {
+  SoundFolder sounds;
+  sounds.Write("bgm.json", kToneLoop);
+  RealTimeGame run({}, sounds.path());
+  ASSERT_TRUE(run.OpenAudio());
+  run.fixture().Start();
+  game::AudioManager::Instance()->PlayBGM(game::SoundNames::BGM, 1.0f);
+  double start = run.Now();
+  run.fixture().Advance(1.2);
+  std::vector<float> recording = run.Recording();
+
+  // Four turns of the loop and more, every 20 ms of it at the tone's level (0.5 / sqrt 2).
+  const std::size_t window = kSampleRate / 50;
+  int quiet = 0;
+  for (std::size_t at = SampleAt(start + 0.1); at + window < SampleAt(start + 1.1); at += window) {
+    double rms = testing_support::Rms(recording, at, at + window);
+    quiet += std::fabs(rms - 0.3536) > 0.03 ? 1 : 0;
+  }
+  EXPECT_EQ(quiet, 0) << "windows off the tone's level";
+}
+
+TEST(OpenAlWaveTest, ABadRecipeIsLoggedWithItsKeyAndOnlyItsClipIsSilent) {
+  SoundFolder sounds;
+  sounds.Write("bgm.json", kToneLoop);
+  sounds.Write("plate_tap.json", R"({"voices": [{"freq": 900, "gain": "loud"}]})");
+  RealTimeGame run({}, sounds.path());
+  ASSERT_TRUE(run.OpenAudio());
+  auto errors = run.fixture().log().Of(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            "Audio: sounds/plate_tap.json: voices[0].gain: expected a number, found "
+            "a string");
+  EXPECT_NE(run.audio().bank().Find("bgm"), nullptr);
+  EXPECT_EQ(run.audio().bank().Find("plate_tap"), nullptr);
+
+  run.fixture().Start();
+  run.fixture().Advance(0.2);
+  run.fixture().Tap(0);
+  run.fixture().Advance(0.7);
+  run.fixture().Tap(1);
+  run.fixture().Advance(0.1);
+  auto warnings = run.fixture().log().Of(engine::LogLevel::Warning);
+  EXPECT_EQ(
+      std::count(warnings.begin(), warnings.end(), "Audio: no sound for the clip \"plate_tap\""),
+      1);
+  game::AudioManager::Instance()->PlayBGM(game::SoundNames::BGM);
+  run.fixture().Advance(0.1);
+  EXPECT_EQ(run.audio().playingVoices(), 1) << "the music, whose recipe is sound, plays";
 }
 
 TEST(OpenAlWaveTest, WithoutADeviceTheGameRunsSilentlyWithOneWarning) {
