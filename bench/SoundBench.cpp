@@ -28,8 +28,8 @@ void BM_RenderClip(benchmark::State& state, const std::string& clip) {
   text << in.rdbuf();
   auto recipe = platform::audio::ParseSoundRecipe(text.str(), clip + ".json");
   for (auto _ : state) benchmark::DoNotOptimize(platform::audio::RenderSound(recipe).data());
-  state.counters["seconds"] = static_cast<double>(platform::audio::RenderedLength(recipe)) /
-                              platform::audio::kSampleRate;
+  state.counters["seconds"] =
+      static_cast<double>(platform::audio::RenderedLength(recipe)) / platform::audio::kSampleRate;
 }
 BENCHMARK_CAPTURE(BM_RenderClip, bgm, std::string("bgm"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderClip, win, std::string("win"))->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@ namespace {
 // Where a glide from `from` to `to` is after `t` of `over` seconds: exponential, as pitch and
 // cutoff are heard.
 double Glide(double from, double to, double t, double over) {
-  if (to <= 0.0 || over <= 0.0) return from;
+  if (from <= 0.0 || to <= 0.0 || over <= 0.0) return from;
   double s = std::clamp(t / over, 0.0, 1.0);
   return from * std::pow(to / from, s);
 }
