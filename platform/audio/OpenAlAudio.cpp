@@ -2,6 +2,8 @@
 
 #include <AL/alc.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "platform/audio/OpenAlBackend.h"
@@ -16,11 +18,12 @@ OpenAlAudio::~OpenAlAudio() { Shutdown(); }
 bool OpenAlAudio::Init(std::string* warning) {
   if (context_) return true;
   ALCdevice* device = alcOpenDevice(nullptr);
+  SoundBank bank;
   if (device) {
     // Rendered before the context exists: the device starts playing with its context, so a slow
     // render does not put silence ahead of the game's first sound.
     std::vector<std::string> errors;
-    bank_.LoadFolder(soundFolder_, errors);
+    bank.LoadFolder(soundFolder_, errors);
     for (const auto& error : errors) engine::Log::Error("Audio: " + error);
   }
   ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
@@ -34,7 +37,9 @@ bool OpenAlAudio::Init(std::string* warning) {
   }
   device_ = device;
   context_ = context;
-  backend_ = std::make_unique<OpenAlBackend>(bank_);
+  backend_ = std::make_unique<OpenAlBackend>(bank);
+  clips_.clear();
+  for (const auto& clip : bank.clips()) clips_.push_back(clip.name);
   player_ = std::make_unique<engine::AudioPlayer>(*backend_);
   player_->masterGain = masterGain_;
   return true;
@@ -51,6 +56,10 @@ void OpenAlAudio::Resume() {
 void OpenAlAudio::SetMasterGain(float gain) {
   masterGain_ = gain;
   if (player_) player_->masterGain = gain;
+}
+
+bool OpenAlAudio::HasClip(const std::string& clip) const {
+  return std::find(clips_.begin(), clips_.end(), clip) != clips_.end();
 }
 
 int OpenAlAudio::playingVoices() const { return player_ ? player_->playingVoices() : 0; }

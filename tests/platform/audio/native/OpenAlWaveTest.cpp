@@ -124,6 +124,17 @@ class RealTimeGame {
   std::vector<Heard> heard_;
 };
 
+// The clips as the backend got them, to find them in the recording.
+const SoundBank& BundledBank() {
+  static const SoundBank bank = [] {
+    SoundBank b;
+    std::vector<std::string> errors;
+    b.LoadFolder(BundledSoundFolder(), errors);
+    return b;
+  }();
+  return bank;
+}
+
 std::vector<float> Opening(const SoundClip& clip, double seconds) {
   auto n = std::min(clip.samples.size(), static_cast<std::size_t>(seconds * kSampleRate));
   return {clip.samples.begin(), clip.samples.begin() + static_cast<std::ptrdiff_t>(n)};
@@ -136,7 +147,7 @@ std::size_t SampleAt(double seconds) {
 TEST(OpenAlWaveTest, APlayedLevelIsHeardTapLandingTargetAndWinEachAtItsMoment) {
   RealTimeGame run;
   ASSERT_TRUE(run.OpenAudio());
-  std::vector<SoundClip> clips = run.audio().bank().clips();  // kept: the device closes below
+  const std::vector<SoundClip>& clips = BundledBank().clips();
   run.WinLevelOne();
   ASSERT_TRUE(run.fixture().core().isGameComplete) << "level 1 was not won";
   std::vector<float> recording = run.Recording();
@@ -212,7 +223,7 @@ TEST(OpenAlWaveTest, WithSoundEffectsSwitchedOffNothingIsHeard) {
 TEST(OpenAlWaveTest, TheMusicPlaysUntilItsSwitchIsTurnedOff) {
   RealTimeGame run;
   ASSERT_TRUE(run.OpenAudio());
-  std::vector<SoundClip> clips = run.audio().bank().clips();
+  const std::vector<SoundClip>& clips = BundledBank().clips();
   run.fixture().Start();
   game::AudioManager::Instance()->PlayBGM(game::SoundNames::BGM, 0.8f);
   run.fixture().Advance(0.6);
@@ -287,8 +298,8 @@ TEST(OpenAlWaveTest, ABadRecipeIsLoggedWithItsKeyAndOnlyItsClipIsSilent) {
   EXPECT_EQ(errors[0],
             "Audio: sounds/plate_tap.json: voices[0].gain: expected a number, found "
             "a string");
-  EXPECT_NE(run.audio().bank().Find("bgm"), nullptr);
-  EXPECT_EQ(run.audio().bank().Find("plate_tap"), nullptr);
+  EXPECT_TRUE(run.audio().HasClip("bgm"));
+  EXPECT_FALSE(run.audio().HasClip("plate_tap"));
 
   run.fixture().Start();
   run.fixture().Advance(0.2);
