@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
+#include "platform/audio/FreedMemory.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/OpenAlResume.h"
 
@@ -40,6 +41,8 @@ bool OpenAlAudio::Init(std::string* warning) {
   backend_ = std::make_unique<OpenAlBackend>(bank);
   clips_.clear();
   for (const auto& clip : bank.clips()) clips_.push_back(clip.name);
+  bank = SoundBank();
+  ReturnFreedMemory();
   player_ = std::make_unique<engine::AudioPlayer>(*backend_);
   player_->masterGain = masterGain_;
   return true;
