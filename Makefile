@@ -17,13 +17,13 @@ FORMAT_DIRS := engine game apps platform tests bench tools
 PLAY_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap test test-native test-web debug web play bench asan format format-check clean sounds
+.PHONY: help bootstrap test test-native test-web debug web play bench asan format format-check clean
 
 help:
 	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
+	@echo "make sounds        render every sound recipe to build/sounds/<clip>.wav"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
-	@echo "make sounds        render every sound recipe to build/sounds/<clip>.wav"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
@@ -52,6 +52,11 @@ test: test-native test-web
 debug: preset-debug
 web: preset-web
 
+.PHONY: sounds
+# Every sound recipe rendered to a WAV file, to listen to or to look at with sox.
+sounds: preset-debug
+	build/debug/apps/trayfall-sounds/trayfall-sounds build/sounds
+
 # Until the windowed game exists, playing means the headless simulator: every bundled level, in
 # file order, played by its winning script, with one store file so progress carries from level to
 # level (the store starts fresh at each `make play`).
@@ -73,10 +78,6 @@ bench: preset-release
 	else \
 	  echo "make bench: no benchmarks yet (bench/ has no sources)"; \
 	fi
-
-# Every sound recipe rendered to a WAV file, to listen to or to look at with sox.
-sounds: preset-debug
-	build/debug/apps/trayfall-sounds/trayfall-sounds build/sounds
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)
