@@ -21,12 +21,12 @@ PLAY_ARGS ?=
 
 help:
 	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
-	@echo "make sounds        render every sound recipe to build/sounds/<clip>.wav"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
+	@echo "make sounds        render every sound recipe to build/sounds/<clip>.wav"
 	@echo "make clean         remove build/"
 
 bootstrap:
@@ -51,11 +51,6 @@ test: test-native test-web
 
 debug: preset-debug
 web: preset-web
-
-.PHONY: sounds
-# Every sound recipe rendered to a WAV file, to listen to or to look at with sox.
-sounds: preset-debug
-	build/debug/apps/trayfall-sounds/trayfall-sounds build/sounds
 
 # Until the windowed game exists, playing means the headless simulator: every bundled level, in
 # file order, played by its winning script, with one store file so progress carries from level to
@@ -90,3 +85,8 @@ format-check: bootstrap
 
 clean:
 	rm -rf build
+
+.PHONY: sounds
+# Every sound recipe rendered to a WAV file, to listen to or to look at with sox.
+sounds: preset-debug
+	build/debug/apps/trayfall-sounds/trayfall-sounds build/sounds
