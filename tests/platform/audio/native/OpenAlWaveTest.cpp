@@ -287,6 +287,38 @@ TEST(OpenAlWaveTest, LoopingMusicGoesOnWithoutAGap) {
   EXPECT_EQ(quiet, 0) << "windows off the tone's level";
 }
 
+TEST(OpenAlWaveTest, ASoundCutShortByARestartOrAStopFadesInsteadOfClicking) {
+  SoundFolder sounds;
+  sounds.Write("plate_place.json", R"({"voices": [{"freq": 440, "attack": 0, "sustain": 1,
+      "hold": 1.0, "release": 0.05, "gain": 0.5}], "limit": 0.9})");
+  RealTimeGame run({}, sounds.path());
+  ASSERT_TRUE(run.OpenAudio());
+  run.fixture().Start();
+  auto* audio = game::AudioManager::Instance();
+  double first = run.Now();
+  audio->Play(game::SoundNames::PlatePlace);  // restarted below, half-way through
+  run.fixture().Advance(0.3);
+  audio->Play(game::SoundNames::PlatePlace);
+  run.fixture().Advance(0.3);
+  double stop = run.Now();
+  audio->Stop(game::SoundNames::PlatePlace);
+  run.fixture().Advance(0.3);
+  std::vector<float> recording = run.Recording();
+
+  // The tone was heard, and went quiet after the stop...
+  EXPECT_NEAR(testing_support::Rms(recording, SampleAt(first + 0.1), SampleAt(first + 0.25)),
+              0.3536, 0.03);
+  EXPECT_NEAR(testing_support::Rms(recording, SampleAt(stop - 0.15), SampleAt(stop - 0.05)), 0.3536,
+              0.03);
+  EXPECT_LT(
+      testing_support::Peak(std::vector<float>(
+          recording.begin() + static_cast<std::ptrdiff_t>(SampleAt(stop + 0.15)), recording.end())),
+      1e-4f);
+  // ...with no step anywhere steeper than the tones themselves make (a cut mid-wave of this
+  // tone jumps by up to 0.5 between two samples; the tone alone moves by at most 0.031).
+  EXPECT_LT(testing_support::StepQuantile(recording, 1.0), 0.08f);
+}
+
 TEST(OpenAlWaveTest, ABadRecipeIsLoggedWithItsKeyAndOnlyItsClipIsSilent) {
   SoundFolder sounds;
   sounds.Write("bgm.json", kToneLoop);
