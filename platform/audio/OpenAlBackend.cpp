@@ -117,7 +117,8 @@ void OpenAlBackend::SetGain(Voice voice, float gain) {
 
 void OpenAlBackend::Stop(Voice voice) {
   if (Slot* slot = SlotOf(voice)) {
-    // Silenced, not stopped: the source is stopped for good when it is next used.
+    // Silenced, not stopped: OpenAL ramps the gain down, and the source is stopped for good once
+    // the fade is over (Update) or when it is next needed.
     alSourcef(slot->source, AL_GAIN, 0.0f);
     slot->voice = 0;
     slot->loop = false;
