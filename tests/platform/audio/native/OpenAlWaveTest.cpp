@@ -226,10 +226,12 @@ TEST(OpenAlWaveTest, TheMusicPlaysUntilItsSwitchIsTurnedOff) {
   ASSERT_TRUE(run.OpenAudio());
   const std::vector<SoundClip>& clips = BundledBank().clips();
   run.fixture().Start();
+  double on = run.Now();
   game::AudioManager::Instance()->PlayBGM(game::SoundNames::BGM, 0.8f);
   run.fixture().Advance(0.6);
-  double off = run.Now();
   game::AudioManager::Instance()->SetMusicEnable(false);
+  run.fixture().Frame();  // whose update mutes the music
+  double off = run.Now();
   run.fixture().Advance(0.5);
   std::vector<float> recording = run.Recording();
 
@@ -238,13 +240,14 @@ TEST(OpenAlWaveTest, TheMusicPlaysUntilItsSwitchIsTurnedOff) {
     if (c.name == "bgm") music = &c;
   }
   ASSERT_NE(music, nullptr);
-  auto heard = testing_support::FindClip(recording, Opening(*music, 0.3), 0, SampleAt(0.3));
+  auto heard = testing_support::FindClip(recording, Opening(*music, 0.3), SampleAt(on - 0.12),
+                                         SampleAt(on + 0.15));
   EXPECT_GT(heard.score, 0.9) << "the music is not heard";
-  // Silent from shortly after the switch: the next frame mutes it, the mixer follows within its
-  // period (later when the machine is busy, hence the margin).
+  // Silent from shortly after the frame that muted it: the mixer follows within its period
+  // (later when the machine is busy, hence the margin).
   EXPECT_LT(
       testing_support::Peak(std::vector<float>(
-          recording.begin() + static_cast<std::ptrdiff_t>(SampleAt(off + 0.2)), recording.end())),
+          recording.begin() + static_cast<std::ptrdiff_t>(SampleAt(off + 0.15)), recording.end())),
       1e-6f);
 }
 
