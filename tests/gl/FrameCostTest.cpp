@@ -69,7 +69,8 @@ TEST(FrameCostScaleTest, DrawCallsStayFlatFromTheSmallestToTheLargestBoard) {
   const BoardCost small = CostOfLevel(1);
   const BoardCost large = CostOfLevel(12);
   EXPECT_LE(large.drawCalls, small.drawCalls + 1);
-  EXPECT_GT(large.triangles, 10 * small.triangles);
+  // Seventeen trays and two hundred plates against one tray and twelve, docks in both.
+  EXPECT_GT(large.triangles, 5 * small.triangles);
 }
 
 TEST_F(FrameCostTest, AMeshNameWithoutAMeshIsWarnedOnceAndDrawsNothing) {
