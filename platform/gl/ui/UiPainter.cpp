@@ -87,6 +87,19 @@ void UiPainter::Arc(glm::vec2 center, float radius, float thickness, float gap, 
   list_.AddShape(s);
 }
 
+void UiPainter::Star(glm::vec2 center, float radius, float inner, float round,
+                     const engine::Color& top, const engine::Color& bottom) {
+  UiShape s;
+  s.kind = ShapeKind::Star;
+  s.center = ToScreen(center);
+  s.half = glm::vec2(radius * unit_);
+  s.radius = inner * unit_;
+  s.ring = round * unit_;
+  s.top = Tint(top);
+  s.bottom = Tint(bottom);
+  list_.AddShape(s);
+}
+
 void UiPainter::Glyph(char32_t cp, glm::vec2 center, float size, const engine::Color& color,
                       float outline, const engine::Color& outlineColor) {
   if (!atlas_) return;

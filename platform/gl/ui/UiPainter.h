@@ -42,6 +42,9 @@ class UiPainter {
   // A ring part of `radius` and `thickness`, open by `gap` radians around the direction `angle`.
   void Arc(glm::vec2 center, float radius, float thickness, float gap, float angle,
            const engine::Color& color);
+  // A five-pointed star, a point up; `inner` is the notches' distance from the centre.
+  void Star(glm::vec2 center, float radius, float inner, float round, const engine::Color& top,
+            const engine::Color& bottom);
   // One character of the atlas, its line `size` box units tall, centred on `center`.
   void Glyph(char32_t cp, glm::vec2 center, float size, const engine::Color& color,
              float outline = 0.0f, const engine::Color& outlineColor = {});

@@ -31,6 +31,9 @@ void MysteryPlate(UiPainter& p);
 void MysteryTray(UiPainter& p);
 void TwinPlate(UiPainter& p);
 void TutorialHand(UiPainter& p);
+void NoRoom(UiPainter& p);
+void ExitDoor(UiPainter& p);
+void HardLevel(UiPainter& p);
 }  // namespace icons
 
 }  // namespace platform::gl
