@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -93,6 +94,13 @@ engine::Toggle* MakeToggle(Scene& s, const char* name, GameObject* parent, glm::
   auto* toggle = o->AddComponent<engine::Toggle>();
   toggle->onValueChanged.AddListener(std::move(onChange));
   return toggle;
+}
+
+// A mesh that only shows where something is (a dock and its places); no rule reads it.
+void AddLook(GameObject* o, const char* mesh, std::shared_ptr<engine::Material> material) {
+  auto* renderer = o->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = mesh;
+  renderer->SetSharedMaterial(std::move(material));
 }
 
 void PlayButtonSound() {
@@ -338,15 +346,20 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
     GameObject* dockObject =
         Make(s, name.c_str(), docksRoot, glm::vec3(t.dockSpacing * static_cast<float>(d), 0, 0));
     auto* dock = dockObject->AddComponent<Docks>();
+    AddLook(dockObject, "dock_base", content.materials.dockBase);
     for (int k = 0; k < t.dockPlaces; ++k) {
       std::string placeName = "Place" + std::to_string(k);
       float z = (static_cast<float>(t.dockPlaces - 1) / 2.0f - static_cast<float>(k)) *
                 t.dockPlaceSpacing;
-      Make(s, placeName.c_str(), dockObject, glm::vec3(0.0f, 0.05f, z))
-          ->AddComponent<SingleDockSlot>();
+      GameObject* place = Make(s, placeName.c_str(), dockObject, glm::vec3(0.0f, 0.05f, z));
+      place->AddComponent<SingleDockSlot>();
+      AddLook(place, "dock_place", content.materials.dockPlace);
     }
     if (d >= 3) {
       GameObject* lock = Make(s, "Lock", dockObject, glm::vec3(0.0f, 0.3f, 0.0f));
+      auto* padlock = lock->AddComponent<engine::MeshRenderer>();
+      padlock->mesh = "dock_lock";
+      padlock->SetSharedMaterials({content.materials.dockLock, content.materials.dockLocked});
       dock->lockObject = lock;
       dock->lockText = Label(s, "LockText", lock, "");
       lock->SetActive(false);
