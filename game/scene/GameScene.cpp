@@ -229,7 +229,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   Style(hardLevelText, 60.0f, kHardRed, 6.0f, kLabelRim);
   hardLevelTextHolder->SetActive(false);
   engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
-  Place(hint, {0.0f, -560.0f}, {1000.0f, 140.0f});
+  Place(hint, {0.0f, -300.0f}, {1000.0f, 140.0f});
   Style(hint, 60.0f, kCaptionWhite, 7.0f, kLabelRim);
   hint->gameObject()->SetActive(false);
   // The controls call the managers through their instances at click time, so the bindings do not
@@ -361,7 +361,11 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
       padlock->mesh = "dock_lock";
       padlock->SetSharedMaterials({content.materials.dockLock, content.materials.dockLocked});
       dock->lockObject = lock;
-      dock->lockText = Label(s, "LockText", lock, "");
+      // In the world below the padlock: the level that opens the dock.
+      engine::Text* lockText = Label(s, "LockText", lock, "");
+      lockText->gameObject()->transform().SetLocalPosition({0.0f, 0.0f, -0.9f});
+      Style(lockText, 48.0f, kCaptionWhite, 5.0f, kLabelRim);
+      dock->lockText = lockText;
       lock->SetActive(false);
     } else {
       Make(s, "Base", dockObject);

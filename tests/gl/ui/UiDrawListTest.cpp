@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -300,6 +301,45 @@ TEST(UiTextsTest, ACharacterTheAtlasLacksIsLeftOutAndReportedOnce) {
     warnings += line.text.find("U+1F600") != std::string::npos;
   }
   EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The locked docks' labels stand in the world: drawn where the camera sees them, only while the
+// dock is locked.
+TEST(UiWorldTextTest, LockedDocksShowTheirUnlockLevelWhereTheCameraSeesThem) {
+  struct Case {
+    int level;
+    int shownLocks;
+  };
+  for (const Case& c : {Case{1, 2}, Case{40, 0}}) {
+    SCOPED_TRACE(c.level);
+    GameSetup setup;
+    setup.startLevel = c.level;
+    GameFixture f(setup);
+    f.Start();
+    f.Advance(0.5);
+    UiDrawListBuilder builder(&Atlas());
+    UiDrawList list;
+    builder.Build(f.scene(), {1080.0f, 1920.0f}, list);
+    int shown = 0;
+    for (const UiDrawItem& item : builder.items()) {
+      const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
+      if (!text || item.graphic->gameObject()->name != "LockText") continue;
+      ++shown;
+      EXPECT_EQ(text->text.rfind("Lv. ", 0), 0u) << text->text;
+      EXPECT_GT(item.quadCount, 0u);
+      const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(
+          item.graphic->gameObject()->transform().position());
+      EXPECT_NEAR(item.rect.center().x, at.x, 0.5f);
+      EXPECT_NEAR(item.rect.center().y, at.y, 0.5f);
+      const engine::Rect glyphs = QuadBounds(list, item);
+      EXPECT_NEAR(glyphs.center().x, at.x, 30.0f) << "centred on its place";
+    }
+    EXPECT_EQ(shown, c.shownLocks);
+  }
 }
 
 }  // namespace
