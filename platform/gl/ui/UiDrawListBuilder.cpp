@@ -50,10 +50,16 @@ void DrawImage(const engine::Image& image, const engine::Rect& box, const GlyphA
 void UiDrawListBuilder::Build(engine::Scene& scene, glm::vec2 screen, UiDrawList& out) {
   out.Reset(screen);
   items_.clear();
+  // The canvases that hold a shown graphic, found from the graphics rather than by looking at
+  // every object of the scene: a large board has far more objects than the interface.
   std::vector<engine::Canvas*> canvases;
-  for (engine::GameObject* o : scene.objects()) {
-    auto* canvas = o->GetComponent<engine::Canvas>();
-    if (canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+  for (const engine::Graphic* g : scene.GetSystem<engine::UISystem>().graphics()) {
+    const engine::RectTransform* rect = g->rectTransform();
+    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (canvas && canvas->isActiveAndEnabled() &&
+        std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) {
+      canvases.push_back(canvas);
+    }
   }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
