@@ -28,12 +28,13 @@ float ElementScale(const engine::RectTransform& rect) {
   return 0.0f;
 }
 
-void DrawImage(const engine::Image& image, const engine::Rect& box, const GlyphAtlas* atlas,
-               UiDrawList& out, bool& known) {
+void DrawImage(const engine::Image& image, const engine::Rect& box, const engine::Rect& screen,
+               const GlyphAtlas* atlas, UiDrawList& out, bool& known) {
   const bool cut = image.fillAmount() < 1.0f;
   if (cut) out.PushClip({box.x, box.y, box.width * image.fillAmount(), box.height});
   UiPainter painter(out, box, image.color, atlas);
   SpriteState state;
+  state.screen = screen;
   if (const auto* toggle = image.gameObject()->GetComponent<engine::Toggle>()) {
     state.isOn = toggle->isOn();
   }
@@ -49,6 +50,7 @@ void DrawImage(const engine::Image& image, const engine::Rect& box, const GlyphA
 
 void UiDrawListBuilder::Build(engine::Scene& scene, glm::vec2 screen, UiDrawList& out) {
   out.Reset(screen);
+  screen_ = {0.0f, 0.0f, screen.x, screen.y};
   items_.clear();
   // The canvases that hold a shown graphic, found from the graphics rather than by looking at
   // every object of the scene: a large board has far more objects than the interface.
@@ -125,7 +127,7 @@ void UiDrawListBuilder::DrawGraphic(const engine::Graphic& graphic, UiDrawList& 
   item.firstQuad = static_cast<std::uint32_t>(out.quadCount());
   if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
     bool known = true;
-    DrawImage(*image, box, atlas_, out, known);
+    DrawImage(*image, box, screen_, atlas_, out, known);
     if (!known && !image->sprite.empty() && unknownSprites_.insert(image->sprite).second) {
       engine::Log::Warning("Interface: no picture is named \"" + image->sprite + "\" (on \"" +
                            graphic.gameObject()->name + "\"); drawn as a plain box");

@@ -55,6 +55,7 @@ class UiDrawListBuilder {
   void ReportMissing(const engine::Graphic& graphic, char32_t cp);
 
   const GlyphAtlas* atlas_;
+  engine::Rect screen_;
   std::vector<UiDrawItem> items_;
   std::unordered_set<char32_t> reported_;
   std::unordered_set<std::string> unknownSprites_;

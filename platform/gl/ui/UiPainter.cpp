@@ -46,6 +46,16 @@ void UiPainter::Box(glm::vec2 center, glm::vec2 half, float radius, const engine
   list_.AddShape(s);
 }
 
+void UiPainter::ScreenBox(const engine::Rect& pixels, const engine::Color& top,
+                          const engine::Color& bottom) {
+  UiShape s;
+  s.center = pixels.center();
+  s.half = pixels.size() * 0.5f;
+  s.top = Tint(top);
+  s.bottom = Tint(bottom);
+  list_.AddShape(s);
+}
+
 void UiPainter::Circle(glm::vec2 center, float radius, const engine::Color& color, float softness) {
   Box(center, glm::vec2(radius), radius, color, color, softness);
 }

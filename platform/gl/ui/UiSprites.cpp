@@ -10,9 +10,9 @@ using engine::Color;
 
 const Color kWhite{1.0f};
 
-void Backdrop(UiPainter& p, const SpriteState&) {
-  const glm::vec2 h = p.halfExtent();
-  p.Box({0.0f, 0.0f}, h, 0.0f, Hex(0x1B1F3B, 0.55f), Hex(0x1B1F3B, 0.7f));
+void Backdrop(UiPainter& p, const SpriteState& s) {
+  p.ScreenBox(s.screen.width > 0.0f ? s.screen : p.box(), Hex(0x1B1F3B, 0.55f),
+              Hex(0x1B1F3B, 0.7f));
 }
 
 void Window(UiPainter& p, const SpriteState&) {

@@ -195,6 +195,38 @@ TEST_P(UiOnScreensTest, SettingsControlAndLevelLabelStayInTheSafeAreasTop) {
   EXPECT_LE(glyphs.yMax(), label->rect.yMax() + 2.0f);
 }
 
+// A panel laid out in the safe area still dims all of the screen, and its window fits on it.
+TEST_P(UiOnScreensTest, AnOpenPanelDimsTheWholeScreenAndItsWindowFitsOnIt) {
+  const ScreenCase& c = GetParam();
+  GameSetup setup;
+  setup.screenWidth = c.width;
+  setup.screenHeight = c.height;
+  GameFixture f(setup);
+  engine::Screen::SetSafeArea(c.safeArea);
+  f.Start();
+  f.Advance(0.5);
+  engine::GameObject& settings = *ui_testing::Ui().settingsPanel;
+  settings.SetActive(true);
+  f.Advance(0.5);
+  Build(f);
+  const UiDrawItem* backdrop = ItemOf(builder_, settings);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_NEAR(backdrop->rect.yMin(), c.safeArea.yMin(), 0.5f);
+  EXPECT_NEAR(backdrop->rect.xMax(), c.safeArea.xMax(), 0.5f);
+  EXPECT_NEAR(backdrop->rect.height, c.safeArea.height, 0.5f) << "laid out in the safe area";
+  const engine::Rect dim = QuadBounds(list_, *backdrop);
+  EXPECT_LE(dim.xMin(), 0.0f);
+  EXPECT_LE(dim.yMin(), 0.0f);
+  EXPECT_GE(dim.xMax(), static_cast<float>(c.width));
+  EXPECT_GE(dim.yMax(), static_cast<float>(c.height));
+  const UiDrawItem* window = ItemOf(builder_, ui_testing::Window(settings));
+  ASSERT_NE(window, nullptr);
+  EXPECT_GE(window->rect.xMin(), 0.0f);
+  EXPECT_LE(window->rect.xMax(), static_cast<float>(c.width));
+  EXPECT_GE(window->rect.yMin(), c.safeArea.yMin());
+  EXPECT_LE(window->rect.yMax(), c.safeArea.yMax());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, UiOnScreensTest,
     testing::Values(ScreenCase{"ReferencePortrait", 1080, 1920, {0, 0, 1080, 1920}},
