@@ -139,16 +139,22 @@ MeshData TrayCoverMesh() {
 }
 
 // A target's rack: a long base under the places its plates land on (from the rack's left end,
-// 0.32 apart), tinted with the target's colour (slot 0) and a light trim along its top (slot 1).
+// 0.32 apart). Its frame takes the target's colour (slot 0) and the bed the plates lie on is light
+// (slot 1), so plates of the target's own colour stand out from it.
 MeshData RackMesh() {
   const glm::vec2 half(1.95f, 0.55f);
   const glm::vec3 centre(-2.1f, 0.0f, 0.0f);
-  const auto outline = RoundedRect(half, 0.3f, 8);
+  const float corner = 0.3f, frame = kRackFrame;
+  const auto outline = RoundedRect(half, corner, 8);
   MeshData body =
-      SweepOutline(outline, {{0.04f, -0.12f}, {0.0f, -0.09f}, {0.0f, 0.02f}, {0.02f, 0.05f}}, 0);
-  body.Append(SweepOutline(Inset(outline, half, 0.3f, 0.02f, 8),
-                           {{0.0f, 0.05f}, {0.0f, 0.07f}, {0.04f, 0.09f}, {0.09f, 0.09f}}, 1));
-  body.Append(Cap(Inset(outline, half, 0.3f, 0.11f, 8), glm::vec2(0.0f), 0.075f, true, 3, 0));
+      SweepOutline(outline, {{0.04f, -0.12f}, {0.0f, -0.09f}, {0.0f, 0.05f}, {0.03f, 0.09f}}, 0);
+  const auto frameInner = Inset(outline, half, corner, frame, 8);
+  // The frame's flat top, as a ring: a sweep that runs inwards at one height.
+  body.Append(SweepOutline(Inset(outline, half, corner, 0.03f, 8),
+                           {{0.0f, 0.09f}, {frame - 0.03f, 0.09f}}, 0));
+  body.Append(SweepOutline(frameInner, {{0.0f, 0.09f}, {0.02f, 0.06f}}, 1));
+  body.Append(
+      Cap(Inset(outline, half, corner, frame + 0.02f, 8), glm::vec2(0.0f), 0.06f, true, 3, 1));
   MeshData mesh;
   mesh.Append(body, centre);
   return mesh;

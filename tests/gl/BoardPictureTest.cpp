@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -131,10 +132,16 @@ TEST_F(BoardPictureTest, TheCurrentTargetsRackIsTintedWithItsColour) {
   DrawAndSave("level1-target");
   game::Target* target = game::CoreGameplay::instance->currentTarget.get();
   ASSERT_NE(target, nullptr);
-  // The right-hand part of the rack, where no plate of a six-plate target lands.
-  const glm::vec3 onRack = target->transform()->TransformPoint({-0.8f, 0.075f, 0.0f});
-  const Rgb pixel = shot_.AtWorld(onRack);
+  // The middle of the frame at the rack's right end, where no plate of a target lands.
+  const float frameMiddle = -0.15f - platform::gl::kRackFrame * 0.5f;
+  const glm::vec3 onFrame =
+      target->transform()->TransformPoint({frameMiddle, platform::gl::kRackTop, 0.0f});
+  const Rgb pixel = shot_.AtWorld(onFrame);
   EXPECT_EQ(NearestPaletteColor(pixel), target->color) << pixel;
+  // The bed inside it is light, so the target's own plates stand out on it.
+  const glm::vec3 onBed = target->transform()->TransformPoint({-1.0f, 0.06f, 0.0f});
+  const Rgb bed = shot_.AtWorld(onBed);
+  EXPECT_GT(std::min({bed.r, bed.g, bed.b}), 200) << bed;
 }
 
 TEST_F(BoardPictureTest, AMysteryStackHidesItsColourUntilItsNeighbourIsPlayed) {
