@@ -162,7 +162,7 @@ MeshData RackMesh() {
 
 // A short bar joining two twin stacks.
 MeshData TwinConnectorMesh() {
-  MeshData mesh = Tube({{-0.25f, 0.0f, 0.0f}, {0.25f, 0.0f, 0.0f}}, 0.05f, 12, 0);
+  MeshData mesh = Tube({{-0.3f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}}, 0.08f, 14, 0);
   return mesh;
 }
 
