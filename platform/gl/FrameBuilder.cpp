@@ -22,7 +22,7 @@ namespace {
 constexpr float kDepthBiasStep = 2.5e-7f;
 // Where a shadow falls when no tray, dock or rack is below: the plane the trays stand on.
 constexpr float kFloorY = -0.1f;
-constexpr float kTrailWidth = 0.5f;
+constexpr float kTrailWidth = 0.34f;
 
 const engine::Color kWhite(1.0f);
 
@@ -257,6 +257,7 @@ void FrameBuilder::AddTrails(engine::Scene& scene, FrameData* frame) {
       TrailVertex v;
       v.position = line[i].first + across * side * kTrailWidth * 0.5f * (1.0f - age);
       v.color = glm::mix(trail->startColor, trail->endColor, age);
+      v.color.w *= (1.0f - age);  // a streak that thins out quickly behind the plate
       v.across = side;
       return v;
     };

@@ -129,13 +129,20 @@ MeshData TrayShellMesh() {
   return mesh;
 }
 
-// The cover that dissolves in over the opening lid: a light slab on its top.
+// What dissolves in as a lid opens: a light frame drawn on around the tray's rim, below the lid,
+// so the stacks the lid uncovers are not hidden again while it fades.
 MeshData TrayCoverMesh() {
-  const glm::vec2 half(0.86f);
-  const auto outline = RoundedRect(half, 0.2f, 8);
-  MeshData mesh = SweepOutline(outline, {{0.0f, 0.12f}, {0.0f, 0.15f}, {0.03f, 0.17f}}, 0);
-  mesh.Append(Cap(Inset(outline, half, 0.2f, 0.03f, 8), glm::vec2(0.0f), 0.17f, true, 3, 0));
-  return mesh;
+  const glm::vec2 half(0.99f);
+  const float y = -0.78f;  // the tray's rim, seen from the lid 0.9 above the tray's centre
+  const auto outline = RoundedRect(half, 0.26f, 10);
+  return SweepOutline(outline,
+                      {{0.0f, y},
+                       {0.0f, y + 0.03f},
+                       {0.03f, y + 0.05f},
+                       {0.09f, y + 0.05f},
+                       {0.11f, y + 0.03f},
+                       {0.11f, y}},
+                      0);
 }
 
 // A target's rack: a long base under the places its plates land on (from the rack's left end,

@@ -176,6 +176,33 @@ TEST_F(BoardPictureTest, AMysteryStackHidesItsColourUntilItsNeighbourIsPlayed) {
   EXPECT_EQ(NearestPaletteColor(open), game::ColorType::Blue) << open;
 }
 
+TEST_F(BoardPictureTest, AClosedTrayShowsItsLidUntilItsNeighbourIsEmptiedThenItsStacks) {
+  testing_support::GameSetup setup;
+  GameFixture::TraySpec closed{2.0f, 0.0f, 0.0f};
+  closed.mystery = true;
+  setup.levels = {GameFixture::LevelJson("1", 3, 2, {{0.0f, 0.0f, 0.0f}, closed},
+                                         {{1}, {1}, {3}, {3}, {2}, {2}, {4}, {4}},
+                                         {"Red", "Blue", "Green", "Yellow"})};
+  Open(setup);
+  DrawAndSave("mystery-tray-closed");
+  game::Plate* inside = shot_.fixture().stack(4);  // on the closed tray
+  ASSERT_NE(inside, nullptr);
+  ASSERT_TRUE(inside->parentTray && inside->parentTray->isMystery);
+  const Rgb lid = shot_.AtWorld(TopOfStack(*inside));
+  EXPECT_NE(NearestPaletteColor(lid), inside->plateInfo.color) << "seen through the lid: " << lid;
+  EXPECT_GT(lid.b, lid.g + 20) << "not the lid's violet: " << lid;
+
+  // Emptying the open tray beside it opens the closed one.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(shot_.fixture().Tap(i));
+    ASSERT_TRUE(shot_.fixture().Settle());
+  }
+  ASSERT_FALSE(inside->parentTray->isMystery);
+  DrawAndSave("mystery-tray-open");
+  const Rgb open = shot_.AtWorld(TopOfStack(*inside));
+  EXPECT_EQ(NearestPaletteColor(open), inside->plateInfo.color) << open;
+}
+
 TEST_F(BoardPictureTest, PlatesInFlightAreDrawnWhereTheyAreInTheirColour) {
   OpenLevel(12);
   ASSERT_TRUE(shot_.fixture().Tap(40));
