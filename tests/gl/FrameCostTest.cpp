@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -86,6 +87,19 @@ TEST(FrameCostScaleTest, DrawCallsStayFlatFromTheSmallestToTheLargestBoard) {
   EXPECT_LE(large.drawCalls, small.drawCalls + 1);
   // Seventeen trays and two hundred plates against one tray and twelve, docks in both.
   EXPECT_GT(large.triangles, 5 * small.triangles);
+}
+
+TEST_F(FrameCostTest, DrawingReadsMaterialsWithoutMakingCopies) {
+  OpenLevel(12);
+  ASSERT_TRUE(shot_.fixture().Tap(40));
+  shot_.fixture().Advance(0.1);
+  engine::Material::ResetCopyCount();
+  for (int frame = 0; frame < 3; ++frame) {
+    shot_.fixture().Frame();
+    shot_.Draw();
+  }
+  // The game itself copies nothing in a frame of flight either; any copy here is the renderer's.
+  EXPECT_EQ(engine::Material::CopyCount(), 0);
 }
 
 TEST_F(FrameCostTest, AMeshNameWithoutAMeshIsWarnedOnceAndDrawsNothing) {
