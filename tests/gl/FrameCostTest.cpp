@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/Material.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/Plate.h"
 #include "tests/gl/SceneShot.h"
