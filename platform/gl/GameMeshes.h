@@ -28,6 +28,8 @@ struct GameMesh {
   // these half sizes (x, z) and corner radius, in the mesh's own units. No shadow when zero.
   glm::vec2 shadowHalfSize{0.0f};
   float shadowCorner = 0.0f;
+  float shadowStrength = 0.0f;  // its darkness right under the mesh, 0 to 1
+  float shadowBlur = 0.0f;      // the width of its soft edge
   // Whether other meshes' shadows fall on its top (trays, docks, racks).
   bool receivesShadows = false;
 };

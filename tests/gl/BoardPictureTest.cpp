@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
@@ -102,6 +103,34 @@ TEST_F(BoardPictureTest, BesideTheStacksTheTrayIsSeenAndBeyondItTheBackdrop) {
   const Rgb beside = shot_.AtWorld(centre + glm::vec3(3.5f, 0.0f, 0.0f));
   EXPECT_GT(Distance(beside, trayPixel), 40.0f) << beside;
   EXPECT_GT(Distance(beside, ToRgb(stack->lightColor)), 80.0f) << beside;
+}
+
+TEST_F(BoardPictureTest, AnEmptiedTraysTopIsWholeWithNoBackdropShowingThrough) {
+  // Two trays: the first is emptied and stays on the board while the second keeps the level on.
+  testing_support::GameSetup setup;
+  setup.levels = {GameFixture::LevelJson("1", 3, 2, {{0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}},
+                                         {{1}, {1}, {3}, {3}, {2}, {2}, {4}, {4}},
+                                         {"Red", "Blue", "Green", "Yellow"})};
+  Open(setup);
+  engine::Ref<game::Tray> tray(shot_.fixture().stack(0)->parentTray.get());
+  ASSERT_TRUE(tray);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(shot_.fixture().Tap(i));
+    ASSERT_TRUE(shot_.fixture().Settle());
+  }
+  ASSERT_TRUE(tray && tray->gameObject()->activeInHierarchy());
+  // A close look: the camera's view narrowed to the tray.
+  engine::Camera::main()->orthographicSize = 1.6f;
+  DrawAndSave("tray-empty-close");
+  // The tray is warm cream, the backdrop cool blue: any blue on the top is a hole in it.
+  int holes = 0;
+  for (float x = -0.9f; x <= 0.9f; x += 0.03f) {
+    for (float z = -0.9f; z <= 0.9f; z += 0.03f) {
+      const Rgb pixel = shot_.AtWorld(tray->transform()->TransformPoint({x, 0.1f, z}));
+      if (pixel.b > pixel.r + 8) ++holes;
+    }
+  }
+  EXPECT_EQ(holes, 0);
 }
 
 TEST_F(BoardPictureTest, ACoveredStackIsVisiblyGrayAndItsUncoveredTwinInColour) {
