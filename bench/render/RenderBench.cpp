@@ -21,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "game/content/LevelFiles.h"
 #include "game/scene/GameContent.h"
+#include "platform/gl/FrameBuilder.h"
+#include "platform/gl/GameMeshes.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/native/OffscreenContext.h"
@@ -57,6 +59,23 @@ std::unique_ptr<platform::HeadlessGame> LevelTwelveInFlight() {
   }
   return g;
 }
+
+// The CPU half of the 3D pass alone, timed by the benchmark itself: walking what the scene shows
+// and building the frame's instance data, with no GL context at all.
+void BM_BuildFrameLevel12InFlight(benchmark::State& state) {
+  auto g = LevelTwelveInFlight();
+  platform::gl::FrameBuilder builder(platform::gl::BuildGameMeshes());
+  platform::gl::FrameData frame;
+  for (auto _ : state) {
+    builder.Build(g->scene(), kWidth, kHeight, &frame);
+    benchmark::DoNotOptimize(frame.meshes.data());
+  }
+  std::size_t instances = 0;
+  for (const auto& list : frame.meshes) instances += list.size();
+  state.counters["instances"] = static_cast<double>(instances);
+}
+// Registered first: it makes no GL context, so the render benchmark's game-only peak stays so.
+BENCHMARK(BM_BuildFrameLevel12InFlight)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderLevel12InFlight(benchmark::State& state) {
   auto g = LevelTwelveInFlight();
