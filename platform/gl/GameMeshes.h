@@ -39,6 +39,8 @@ std::vector<GameMesh> BuildGameMeshes();
 // The plate's sizes, shared with tests that look for plates on screen.
 inline constexpr float kPlateRadius = 0.44f;
 inline constexpr float kPlateHeight = 0.12f;
+// The height of the middle of a plate's well, below its raised rim.
+inline constexpr float kPlateWell = 0.055f;
 // The width of the coloured frame around a rack's light bed, and the height of its top.
 inline constexpr float kRackFrame = 0.2f;
 inline constexpr float kRackTop = 0.09f;

@@ -32,7 +32,7 @@ using testing_support::GameFixture;
 
 // The top of a plate's well, in the world: what the camera sees of a stack's top plate.
 glm::vec3 TopOf(const game::SinglePlate& plate) {
-  return plate.transform()->position() + glm::vec3(0.0f, platform::gl::kPlateHeight - 0.05f, 0.0f);
+  return plate.transform()->position() + glm::vec3(0.0f, platform::gl::kPlateWell, 0.0f);
 }
 
 glm::vec3 TopOfStack(game::Plate& stack) { return TopOf(*stack.singlePlates.back()); }
