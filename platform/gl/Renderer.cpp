@@ -204,6 +204,9 @@ bool Renderer::Init(std::string* error) {
     *error = std::string("GL: OpenGL ES 3.0 or WebGL 2 needed, the context is \"") + version + "\"";
     return false;
   }
+  // Errors left by whoever used the context before are theirs, not a failure of this set-up.
+  while (glGetError() != GL_NO_ERROR) {
+  }
   if (!impl_->BuildPrograms(error)) return false;
   const std::vector<GameMesh> meshes = BuildGameMeshes();
   impl_->builder = std::make_unique<FrameBuilder>(meshes);

@@ -190,3 +190,14 @@ TEST_F(GlPlumbingTest, ARendererDrawingIntoTheOffscreenFramebufferWarnsOfNothing
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlPlumbingTest, AnErrorLeftInTheContextByEarlierCallsDoesNotFailInit) {
+  glBindBuffer(0x1234, 0);  // not a buffer target: GL_INVALID_ENUM stays set until read
+  platform::gl::Renderer renderer;
+  std::string error;
+  EXPECT_TRUE(renderer.Init(&error)) << error;
+}
+
+}  // namespace
