@@ -26,7 +26,7 @@ MeshData PlateMesh() {
                 {r - 0.045f, h - 0.01f, 1},
                 {0.30f, h - 0.045f, 1},
                 {0.0f, h - 0.05f, 1}},
-               36, 50.0f);
+               32, 50.0f);
 }
 
 // The outline moved inwards by `inset` along its normals (the outline is convex).
@@ -95,8 +95,8 @@ MeshData TrayMesh() {
   for (float sx : {-1.0f, 1.0f}) {
     for (float sz : {-1.0f, 1.0f}) {
       const glm::vec2 centre(sx * place, sz * place), sign(sx, sz);
-      mesh.Append(Cap(QuarterOutline(centre, sign, capHalf, corner - rimInset, 48), centre, top,
-                      true, 12, 0, height));
+      mesh.Append(Cap(QuarterOutline(centre, sign, capHalf, corner - rimInset, 40), centre, top,
+                      true, 9, 0, height));
     }
   }
   return mesh;
