@@ -223,10 +223,11 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   Fill(levelText);
   Style(levelText, 84.0f, kCaptionWhite, 7.0f, kLabelRim);
   GameObject* hardLevelTextHolder = Make(s, "HardLevelTextHolder", safeArea);
-  TopCentre(hardLevelTextHolder, {0.0f, -170.0f}, {640.0f, 90.0f});
+  // Shown instead of the level label, in its place.
+  TopCentre(hardLevelTextHolder, {0.0f, -50.0f}, {640.0f, 120.0f});
   engine::Text* hardLevelText = Label(s, "HardLevelText", hardLevelTextHolder, "困难关卡");
   Fill(hardLevelText);
-  Style(hardLevelText, 60.0f, kHardRed, 6.0f, kLabelRim);
+  Style(hardLevelText, 76.0f, kHardRed, 7.0f, kLabelRim);
   hardLevelTextHolder->SetActive(false);
   engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
   Place(hint, {0.0f, -300.0f}, {1000.0f, 140.0f});
