@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/SimulatorScript.h"
+#include "platform/script/Script.h"
 
 using platform::ParseScript;
 using platform::ScriptError;
