@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -47,8 +49,15 @@ const char* AudioKindName(engine::AudioEvent::Kind kind) {
   return "?";
 }
 
-// Values a front-end would show with a few decimals; the full float noise only hides the change.
-double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
+// Values a front-end would show with three decimals. Scaling and rounding in binary leaves noise
+// in the last digits (2.9170000000000003); the nearest double to the decimal text prints as that
+// text, so the value goes through it.
+double Millis(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  double rounded = std::strtod(text, nullptr);
+  return rounded == 0.0 ? 0.0 : rounded;  // no "-0.0"
+}
 
 }  // namespace
 
@@ -109,7 +118,7 @@ void Simulator::InstallObservers() {
         Record r = Make("sound");
         r["kind"] = AudioKindName(e.kind);
         r["clip"] = e.clip;
-        r["volume"] = Rounded(e.volume, 0.001);
+        r["volume"] = Millis(e.volume);
         r["loop"] = e.loop;
         r["mute"] = e.mute;
         Emit(std::move(r));
@@ -197,7 +206,7 @@ void Simulator::ActionDone(const ScriptAction&) {
   if (game_) Poll();
 }
 
-double Simulator::Now() const { return game_ ? Rounded(game_->scene().clock().time, 0.001) : 0.0; }
+double Simulator::Now() const { return game_ ? Millis(game_->scene().clock().time) : 0.0; }
 
 Simulator::Record Simulator::Make(const char* type) const {
   Record r;
