@@ -157,3 +157,16 @@ TEST(SimulatorActionsTest, RecordTimesHaveAtMostThreeDecimals) {
     }
   }
 }
+
+// A script written for the window plays in the simulator too; its screenshots are only noted.
+TEST(SimulatorActionsTest, AScreenshotInTheSimulatorIsLoggedAndWritesNothing) {
+  sim_test::TempDir dir;
+  const std::string file = (dir.path() / "board.png").string();
+  SimRun run({TwoTargetLevel("1")});
+  run.Run("settle\nscreenshot " + file + "\nhit 0\nsettle\n");
+  int log = run.IndexOf(
+      "log", "text", "sim: screenshot " + file + ": the simulator draws nothing; no file written");
+  EXPECT_GE(log, 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(run.state()["stacks"][0]["played"], true) << "the script went on";
+}
