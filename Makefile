@@ -72,6 +72,10 @@ bench: preset-release
 	else \
 	  echo "make bench: no benchmarks yet (bench/ has no sources)"; \
 	fi
+	@# The renderer's frame runs in its own process, so its peak memory is its own.
+	@if [ -x build/release/bench/trayfall_render_bench ]; then \
+	  ./build/release/bench/trayfall_render_bench; \
+	fi
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)

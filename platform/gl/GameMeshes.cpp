@@ -26,7 +26,7 @@ MeshData PlateMesh() {
                 {r - 0.045f, h - 0.01f, 1},
                 {0.30f, h - 0.045f, 1},
                 {0.0f, h - 0.05f, 1}},
-               48, 50.0f);
+               32, 50.0f);
 }
 
 // The outline moved inwards by `inset` along its normals (the outline is convex).
@@ -95,8 +95,8 @@ MeshData TrayMesh() {
   for (float sx : {-1.0f, 1.0f}) {
     for (float sz : {-1.0f, 1.0f}) {
       const glm::vec2 centre(sx * place, sz * place), sign(sx, sz);
-      mesh.Append(Cap(QuarterOutline(centre, sign, capHalf, corner - rimInset, 72), centre, top,
-                      true, 20, 0, height));
+      mesh.Append(Cap(QuarterOutline(centre, sign, capHalf, corner - rimInset, 40), centre, top,
+                      true, 9, 0, height));
     }
   }
   return mesh;
@@ -170,29 +170,36 @@ MeshData DockBaseMesh() {
   return mesh;
 }
 
-// One place of a dock: a shallow round pad.
+// One place of a dock: a small round mark where a waiting plate's centre goes.
 MeshData DockPlaceMesh() {
-  return Lathe(
-      {{0.0f, 0.0f, 1}, {0.3f, 0.0f, 1}, {0.33f, 0.02f, 1}, {0.3f, 0.04f, 1}, {0.0f, 0.04f, 1}},
-      32);
+  return Lathe({{0.0f, 0.0f, 0},
+                {0.15f, 0.0f, 0},
+                {0.16f, 0.006f, 0},
+                {0.15f, 0.012f, 0},
+                {0.0f, 0.012f, 0}},
+               24);
 }
 
-// A padlock over a locked dock: body and shackle, standing up towards the camera.
+// A padlock over a locked dock, standing up towards the camera (slot 0), and a dim sheet over
+// the dock's places below it (slot 1): a locked dock reads as closed at a glance.
 MeshData DockLockMesh() {
-  const glm::vec2 half(0.22f, 0.09f);
-  const auto outline = RoundedRect(half, 0.07f, 6);
-  MeshData body = SweepOutline(outline, {{0.0f, -0.2f}, {0.0f, 0.1f}}, 0);
-  body.Append(Cap(outline, glm::vec2(0.0f), 0.1f, true, 2, 0));
-  body.Append(Cap(outline, glm::vec2(0.0f), -0.2f, false, 2, 0));
+  const glm::vec2 half(0.34f, 0.12f);
+  const auto outline = RoundedRect(half, 0.1f, 6);
+  MeshData body = SweepOutline(outline, {{0.0f, -0.18f}, {0.0f, 0.2f}}, 0);
+  body.Append(Cap(outline, glm::vec2(0.0f), 0.2f, true, 2, 0));
+  body.Append(Cap(outline, glm::vec2(0.0f), -0.18f, false, 2, 0));
   std::vector<glm::vec3> shackle;
+  shackle.emplace_back(0.2f, 0.15f, 0.0f);
   for (int i = 0; i <= 12; ++i) {
     const float a = kPi * static_cast<float>(i) / 12.0f;
-    shackle.emplace_back(0.13f * std::cos(a), 0.1f + 0.15f * std::sin(a), 0.0f);
+    shackle.emplace_back(0.2f * std::cos(a), 0.25f + 0.2f * std::sin(a), 0.0f);
   }
-  shackle.insert(shackle.begin(), glm::vec3(0.13f, 0.05f, 0.0f));
-  shackle.emplace_back(-0.13f, 0.05f, 0.0f);
-  body.Append(Tube(shackle, 0.035f, 10, 1));
-  body.Append(Sphere(0.04f, 6, 10, kMarkSlot), glm::vec3(0.0f, -0.05f, -0.09f));
+  shackle.emplace_back(-0.2f, 0.15f, 0.0f);
+  body.Append(Tube(shackle, 0.05f, 10, 0));
+  body.Append(Sphere(0.055f, 6, 10, kMarkSlot), glm::vec3(0.0f, 0.03f, -0.12f));
+  const glm::vec2 sheet(0.76f, 1.24f);
+  const auto sheetOutline = RoundedRect(sheet, 0.26f, 8);
+  body.Append(Cap(sheetOutline, glm::vec2(0.0f), -0.225f, true, 2, 1));
   return body;
 }
 

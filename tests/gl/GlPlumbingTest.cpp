@@ -143,9 +143,12 @@ TEST_F(GlPlumbingTest, RendererWithoutACameraFillsTheWholeFramebufferWithTheBack
   engine::Scene scene;
   renderer.Draw(scene, 64, 48);
   const auto pixels = context_.ReadPixels();
-  EXPECT_EQ(At(pixels, 64, 0, 0), At(pixels, 64, 63, 47));
-  EXPECT_EQ(At(pixels, 64, 0, 0)[3], 255);
-  EXPECT_NE(At(pixels, 64, 0, 0), (std::vector<int>{0, 0, 0, 255})) << "black frame";
+  int uncovered = 0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    if (pixels[i + 3] != 255 || pixels[i] + pixels[i + 1] + pixels[i + 2] < 60) ++uncovered;
+  }
+  EXPECT_EQ(uncovered, 0) << "pixels left black or transparent";
+  EXPECT_EQ(renderer.stats().drawCalls, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // as PNG under the build folder so a person can look at them.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ namespace gl_testing {
 struct Rgb {
   int r, g, b;
 };
+// 0-255 channels of an engine colour (alpha ignored).
+Rgb ToRgb(const glm::vec4& color);
+// Euclidean distance in 0-255 RGB.
+float Distance(Rgb a, Rgb b);
+// How far from gray: the largest channel minus the smallest.
+int Spread(Rgb c);
+std::ostream& operator<<(std::ostream& out, Rgb c);
 
 class SceneShot {
  public:
@@ -33,8 +41,13 @@ class SceneShot {
 
   // Draws one frame of the scene as it stands and reads it back.
   void Draw();
-  // The pixel at screen point `screen` (origin bottom left, as the engine's Screen counts).
+  // The pixel at screen point `screen` (origin bottom left, as the engine's Screen counts),
+  // averaged over its 3 x 3 neighbourhood so a single edge pixel does not decide.
   Rgb At(glm::vec2 screen) const;
+  // The brightest single pixel within `radius` pixels of a screen point: for thin strokes.
+  Rgb Brightest(glm::vec2 screen, int radius) const;
+  // The pixel at the engine camera's image of a world point.
+  Rgb AtWorld(const glm::vec3& world) const { return At(ScreenOf(world)); }
   // The engine camera's screen point of a world position.
   glm::vec2 ScreenOf(const glm::vec3& world) const;
   // Writes the last frame to <build>/gl-shots/<name>.png and answers the path.

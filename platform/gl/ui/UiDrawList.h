@@ -26,6 +26,7 @@ enum class ShapeKind : std::uint8_t {
   Triangle = 2,  // pointing to +x inside the half box; params as RoundBox (radius rounds it)
   Arc = 3,       // a ring part: params.x radius, .y half thickness, .z half opening (radians),
                  // open around +y before turning; round ends
+  Star = 4,      // five points: params.x outer radius, .y inner radius, .z rounding; a point up
 };
 
 struct UiVertex {

@@ -46,6 +46,16 @@ void UiPainter::Box(glm::vec2 center, glm::vec2 half, float radius, const engine
   list_.AddShape(s);
 }
 
+void UiPainter::ScreenBox(const engine::Rect& pixels, const engine::Color& top,
+                          const engine::Color& bottom) {
+  UiShape s;
+  s.center = pixels.center();
+  s.half = pixels.size() * 0.5f;
+  s.top = Tint(top);
+  s.bottom = Tint(bottom);
+  list_.AddShape(s);
+}
+
 void UiPainter::Circle(glm::vec2 center, float radius, const engine::Color& color, float softness) {
   Box(center, glm::vec2(radius), radius, color, color, softness);
 }
@@ -84,6 +94,19 @@ void UiPainter::Arc(glm::vec2 center, float radius, float thickness, float gap, 
   s.opening = 3.14159265f - gap * 0.5f;
   s.angle = angle + 3.14159265f * 0.5f;
   s.top = s.bottom = Tint(color);
+  list_.AddShape(s);
+}
+
+void UiPainter::Star(glm::vec2 center, float radius, float inner, float round,
+                     const engine::Color& top, const engine::Color& bottom) {
+  UiShape s;
+  s.kind = ShapeKind::Star;
+  s.center = ToScreen(center);
+  s.half = glm::vec2(radius * unit_);
+  s.radius = inner * unit_;
+  s.ring = round * unit_;
+  s.top = Tint(top);
+  s.bottom = Tint(bottom);
   list_.AddShape(s);
 }
 

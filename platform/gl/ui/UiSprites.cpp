@@ -10,9 +10,9 @@ using engine::Color;
 
 const Color kWhite{1.0f};
 
-void Backdrop(UiPainter& p, const SpriteState&) {
-  const glm::vec2 h = p.halfExtent();
-  p.Box({0.0f, 0.0f}, h, 0.0f, Hex(0x1B1F3B, 0.55f), Hex(0x1B1F3B, 0.7f));
+void Backdrop(UiPainter& p, const SpriteState& s) {
+  p.ScreenBox(s.screen.width > 0.0f ? s.screen : p.box(), Hex(0x1B1F3B, 0.55f),
+              Hex(0x1B1F3B, 0.7f));
 }
 
 void Window(UiPainter& p, const SpriteState&) {
@@ -96,10 +96,30 @@ void HapticIcon(UiPainter& p, const SpriteState&) {
   icons::Vibrate(p, {0.0f, 0.0f}, 0.9f, Hex(0x8A5A2B));
 }
 
+// Three gold stars for a won level, the middle one larger and raised.
+void WinStars(UiPainter& p, const SpriteState&) {
+  struct At {
+    glm::vec2 center;
+    float radius;
+  };
+  for (const At& a :
+       {At{{-1.35f, -0.2f}, 0.68f}, At{{1.35f, -0.2f}, 0.68f}, At{{0.0f, 0.05f}, 0.92f}}) {
+    const float r = a.radius;
+    p.Star(a.center + glm::vec2(0.0f, -0.07f), r * 1.08f, r * 0.52f, 0.08f * r,
+           Color(0, 0, 0, 0.2f), Color(0, 0, 0, 0.2f));
+    p.Star(a.center, r * 1.08f, r * 0.53f, 0.1f * r, Hex(0xF29A16), Hex(0xD97800));
+    p.Star(a.center, r, r * 0.49f, 0.08f * r, Hex(0xFFE680), Hex(0xFFB21F));
+    p.Circle(a.center + glm::vec2(-0.22f, 0.28f) * r, 0.11f * r, Color(1, 1, 1, 0.7f));
+  }
+}
+
 void MysteryPlateIcon(UiPainter& p, const SpriteState&) { icons::MysteryPlate(p); }
 void MysteryTrayIcon(UiPainter& p, const SpriteState&) { icons::MysteryTray(p); }
 void TwinPlateIcon(UiPainter& p, const SpriteState&) { icons::TwinPlate(p); }
 void Hand(UiPainter& p, const SpriteState&) { icons::TutorialHand(p); }
+void NoRoomIcon(UiPainter& p, const SpriteState&) { icons::NoRoom(p); }
+void ExitIcon(UiPainter& p, const SpriteState&) { icons::ExitDoor(p); }
+void HardLevelIcon(UiPainter& p, const SpriteState&) { icons::HardLevel(p); }
 
 using Draw = void (*)(UiPainter&, const SpriteState&);
 
@@ -128,6 +148,10 @@ const std::unordered_map<std::string, Draw>& Pictures() {
       {"MysteryTray", MysteryTrayIcon},
       {"TwinPlate", TwinPlateIcon},
       {"tutorial_hand", Hand},
+      {"win_stars", WinStars},
+      {"lose_no_room", NoRoomIcon},
+      {"exit_door", ExitIcon},
+      {"hard_level", HardLevelIcon},
   };
   return pictures;
 }

@@ -11,6 +11,9 @@ namespace platform::gl {
 // What a picture may show besides its name: the state of the control it belongs to.
 struct SpriteState {
   bool isOn = true;  // a toggle's switch
+  // The whole screen, pixels: a modal backdrop dims all of it, notch and rounded corners included,
+  // though its panel is laid out in the safe area.
+  engine::Rect screen;
 };
 
 // Draws the picture named `sprite`. Returns false for a name no picture has; nothing is drawn
@@ -31,6 +34,9 @@ void MysteryPlate(UiPainter& p);
 void MysteryTray(UiPainter& p);
 void TwinPlate(UiPainter& p);
 void TutorialHand(UiPainter& p);
+void NoRoom(UiPainter& p);
+void ExitDoor(UiPainter& p);
+void HardLevel(UiPainter& p);
 }  // namespace icons
 
 }  // namespace platform::gl

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -194,6 +195,38 @@ TEST_P(UiOnScreensTest, SettingsControlAndLevelLabelStayInTheSafeAreasTop) {
   EXPECT_LE(glyphs.yMax(), label->rect.yMax() + 2.0f);
 }
 
+// A panel laid out in the safe area still dims all of the screen, and its window fits on it.
+TEST_P(UiOnScreensTest, AnOpenPanelDimsTheWholeScreenAndItsWindowFitsOnIt) {
+  const ScreenCase& c = GetParam();
+  GameSetup setup;
+  setup.screenWidth = c.width;
+  setup.screenHeight = c.height;
+  GameFixture f(setup);
+  engine::Screen::SetSafeArea(c.safeArea);
+  f.Start();
+  f.Advance(0.5);
+  engine::GameObject& settings = *ui_testing::Ui().settingsPanel;
+  settings.SetActive(true);
+  f.Advance(0.5);
+  Build(f);
+  const UiDrawItem* backdrop = ItemOf(builder_, settings);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_NEAR(backdrop->rect.yMin(), c.safeArea.yMin(), 0.5f);
+  EXPECT_NEAR(backdrop->rect.xMax(), c.safeArea.xMax(), 0.5f);
+  EXPECT_NEAR(backdrop->rect.height, c.safeArea.height, 0.5f) << "laid out in the safe area";
+  const engine::Rect dim = QuadBounds(list_, *backdrop);
+  EXPECT_LE(dim.xMin(), 0.0f);
+  EXPECT_LE(dim.yMin(), 0.0f);
+  EXPECT_GE(dim.xMax(), static_cast<float>(c.width));
+  EXPECT_GE(dim.yMax(), static_cast<float>(c.height));
+  const UiDrawItem* window = ItemOf(builder_, ui_testing::Window(settings));
+  ASSERT_NE(window, nullptr);
+  EXPECT_GE(window->rect.xMin(), 0.0f);
+  EXPECT_LE(window->rect.xMax(), static_cast<float>(c.width));
+  EXPECT_GE(window->rect.yMin(), c.safeArea.yMin());
+  EXPECT_LE(window->rect.yMax(), c.safeArea.yMax());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, UiOnScreensTest,
     testing::Values(ScreenCase{"ReferencePortrait", 1080, 1920, {0, 0, 1080, 1920}},
@@ -300,6 +333,45 @@ TEST(UiTextsTest, ACharacterTheAtlasLacksIsLeftOutAndReportedOnce) {
     warnings += line.text.find("U+1F600") != std::string::npos;
   }
   EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The locked docks' labels stand in the world: drawn where the camera sees them, only while the
+// dock is locked.
+TEST(UiWorldTextTest, LockedDocksShowTheirUnlockLevelWhereTheCameraSeesThem) {
+  struct Case {
+    int level;
+    int shownLocks;
+  };
+  for (const Case& c : {Case{1, 2}, Case{40, 0}}) {
+    SCOPED_TRACE(c.level);
+    GameSetup setup;
+    setup.startLevel = c.level;
+    GameFixture f(setup);
+    f.Start();
+    f.Advance(0.5);
+    UiDrawListBuilder builder(&Atlas());
+    UiDrawList list;
+    builder.Build(f.scene(), {1080.0f, 1920.0f}, list);
+    int shown = 0;
+    for (const UiDrawItem& item : builder.items()) {
+      const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
+      if (!text || item.graphic->gameObject()->name != "LockText") continue;
+      ++shown;
+      EXPECT_EQ(text->text.rfind("Lv. ", 0), 0u) << text->text;
+      EXPECT_GT(item.quadCount, 0u);
+      const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(
+          item.graphic->gameObject()->transform().position());
+      EXPECT_NEAR(item.rect.center().x, at.x, 0.5f);
+      EXPECT_NEAR(item.rect.center().y, at.y, 0.5f);
+      const engine::Rect glyphs = QuadBounds(list, item);
+      EXPECT_NEAR(glyphs.center().x, at.x, 30.0f) << "centred on its place";
+    }
+    EXPECT_EQ(shown, c.shownLocks);
+  }
 }
 
 }  // namespace
