@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -372,6 +373,49 @@ TEST(UiWorldTextTest, LockedDocksShowTheirUnlockLevelWhereTheCameraSeesThem) {
     }
     EXPECT_EQ(shown, c.shownLocks);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The face of a button sinks while a finger is down on it and comes back up when it lifts.
+TEST(UiPressedTest, AButtonSinksWhileAFingerIsDownOnItAndRisesWhenItLifts) {
+  GameFixture f;
+  f.Start();
+  f.Advance(0.5);
+  engine::GameObject& exit = *ui_testing::Ui().exitPanel;
+  exit.SetActive(true);
+  f.Advance(0.5);
+  engine::GameObject* button = ui_testing::Window(exit).FindChild("ContinueButton")->gameObject();
+  const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+  UiDrawListBuilder builder(&Atlas());
+  UiDrawList list;
+  const glm::vec2 screen(1080.0f, 1920.0f);
+  // The icon is drawn last: where its last quad stands tells where the face is.
+  const auto faceY = [&] {
+    builder.Build(f.scene(), screen, list);
+    const UiDrawItem* item = ItemOf(builder, *button);
+    EXPECT_NE(item, nullptr);
+    if (!item) return 0.0f;
+    UiDrawItem last = *item;
+    last.firstQuad = item->firstQuad + item->quadCount - 1;
+    last.quadCount = 1;
+    return QuadBounds(list, last).center().y;
+  };
+  const float up = faceY();
+  auto& input = engine::Input::System();
+  input.QueueTouch({0, at, engine::TouchPhase::Began});
+  f.Frame();
+  const float down = faceY();
+  EXPECT_LT(down, up - 3.0f) << "sunk onto its lip";
+  input.QueueTouch({0, at, engine::TouchPhase::Ended});
+  f.Frame();
+  f.Advance(0.5);
+  EXPECT_FALSE(exit.activeSelf()) << "the lift clicked it";
+  exit.SetActive(true);
+  f.Advance(0.5);
+  EXPECT_FLOAT_EQ(faceY(), up);
 }
 
 }  // namespace
