@@ -419,3 +419,81 @@ TEST(UiPressedTest, AButtonSinksWhileAFingerIsDownOnItAndRisesWhenItLifts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two canvases of their own, each with pictures: no game.
+class DrawOrderTest : public testing::Test {
+ protected:
+  void TearDown() override { engine::Screen::Reset(); }
+  engine::GameObject* MakeCanvas(const char* name, int sortingOrder) {
+    engine::GameObject* o = scene_.CreateGameObject(name);
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {400.0f, 200.0f};
+    canvas->sortingOrder = sortingOrder;
+    o->AddComponent<engine::RectTransform>();
+    return o;
+  }
+  engine::GameObject* MakeImage(const char* name, engine::GameObject* parent,
+                                const char* sprite = "") {
+    engine::GameObject* o = scene_.CreateGameObject(name, &parent->transform());
+    o->AddComponent<engine::RectTransform>();
+    o->AddComponent<engine::Image>()->sprite = sprite;
+    return o;
+  }
+  std::vector<std::string> Order() {
+    builder_.Build(scene_, {400.0f, 200.0f}, list_);
+    std::vector<std::string> names;
+    for (const UiDrawItem& item : builder_.items())
+      names.push_back(item.graphic->gameObject()->name);
+    return names;
+  }
+  engine::Scene scene_;
+  UiDrawListBuilder builder_{&Atlas()};
+  UiDrawList list_;
+};
+
+TEST_F(DrawOrderTest, HigherSortingOrderOnTopThenParentsBeforeChildrenThenSiblingsInOrder) {
+  engine::Screen::Set(400, 200);
+  engine::GameObject* front = nullptr;
+  {
+    engine::Scene::BuildScope build(scene_);
+    front = MakeCanvas("Front", 5);
+    engine::GameObject* back = MakeCanvas("Back", 0);
+    engine::GameObject* panel = MakeImage("FrontPanel", front);
+    MakeImage("FrontPanelChild", panel);
+    MakeImage("FrontSibling", front);
+    MakeImage("BackPanel", back);
+  }
+  scene_.Step(0.016);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"BackPanel", "FrontPanel", "FrontPanelChild",
+                                               "FrontSibling"}));
+  // The list's quads follow the same order: what is listed later is drawn over the earlier.
+  const auto& items = builder_.items();
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    EXPECT_GE(items[i].firstQuad, items[i - 1].firstQuad + items[i - 1].quadCount);
+  }
+  front->GetComponent<engine::Canvas>()->SetEnabled(false);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"BackPanel"})) << "a disabled canvas draws nothing";
+}
+
+TEST_F(DrawOrderTest, ASpriteWithoutAPictureIsAPlainBoxReportedOnce) {
+  engine::Screen::Set(400, 200);
+  engine::Log::SetStderrEnabled(false);
+  engine::RecordingLogSink log;
+  {
+    engine::Scene::BuildScope build(scene_);
+    MakeImage("Odd", MakeCanvas("Canvas", 0), "no_such_picture");
+  }
+  scene_.Step(0.016);
+  for (int frame = 0; frame < 3; ++frame) Order();
+  ASSERT_EQ(builder_.items().size(), 1u);
+  EXPECT_EQ(builder_.items()[0].quadCount, 1u);
+  int warnings = 0;
+  for (const auto& line : log.lines()) {
+    warnings += line.text.find("no_such_picture") != std::string::npos;
+  }
+  EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace
