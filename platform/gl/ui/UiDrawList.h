@@ -1,6 +1,6 @@
 #pragma once
 // The interface of one frame as plain data: vertices, indices and draw commands, built on the CPU
-// (testable without GL) and submitted by GlUiRenderer in as few draw calls as there are commands.
+// (testable without GL) and submitted by UiRenderer in as few draw calls as there are commands.
 //
 // Everything is a quad. A quad's fragment is shaded by its shape kind: a glyph samples the
 // signed-distance atlas; the other kinds are signed-distance shapes evaluated in the shader from
