@@ -151,6 +151,15 @@ TEST(Utf8Test, MalformedBytesDecodeAsReplacementCharactersWithoutReadingPastTheE
   }
 }
 
+TEST(Utf8Test, EncodingAndDecodingAgreeFromOneByteToFour) {
+  for (char32_t cp : {U'a', U'\u00E9', U'关', U'！', U'\U0001F600'}) {
+    const std::string bytes = platform::gl::EncodeUtf8(cp);
+    std::size_t at = 0;
+    EXPECT_EQ(platform::gl::NextCodepoint(bytes, at), cp) << static_cast<unsigned>(cp);
+    EXPECT_EQ(at, bytes.size());
+  }
+}
+
 // The atlas this build baked, laid out in a 600 x 200 box at 50 px lines.
 class TextLayoutTest : public testing::Test {
  protected:
