@@ -156,6 +156,7 @@ void TopCentre(GameObject* o, glm::vec2 at, glm::vec2 size) {
 void Caption(engine::Text* caption) {
   Place(caption, {0.0f, 432.0f}, {800.0f, 130.0f});
   Style(caption, 88.0f, kCaptionWhite, 5.0f, kCaptionRim);
+  caption->resizeTextForBestFit = true;
 }
 
 void Icon(Scene& s, const char* name, GameObject* parent, const char* sprite, glm::vec2 at,
@@ -331,9 +332,8 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   auto* milestoneIcon = milestoneIconObject->AddComponent<engine::Image>();
   milestoneIconObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 20.0f};
   engine::Text* milestoneText = Label(s, "MilestoneText", milestone.window, "");
-  // The caption of this panel changes with the milestone; the Latin one is long, so it is smaller.
+  // The caption of this panel changes with the milestone; a long one shrinks to fit its ribbon.
   Caption(milestoneText);
-  milestoneText->fontSize = 72.0f;
   MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f},
              [close = engine::Ref<PanelAnimation>(milestone.animation)] {
                PlayButtonSound();

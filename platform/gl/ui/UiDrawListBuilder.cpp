@@ -100,6 +100,7 @@ void UiDrawListBuilder::DrawText(const engine::Text& text, const engine::Rect& b
   TextStyle style;
   style.size = text.fontSize * scale;
   style.alignment = text.alignment;
+  style.bestFit = text.resizeTextForBestFit;
   style.color = text.color;
   style.outline = text.outlineWidth * scale;
   style.outlineColor = text.outlineColor;
