@@ -88,9 +88,13 @@ void Switch(UiPainter& p, const SpriteState& s) {
   p.Circle({x, -0.08f}, knob, Color(0, 0, 0, 0.3f), 0.08f);
   p.Circle({x, 0.0f}, knob, kWhite);
   p.Circle({x, 0.0f}, knob * 0.7f, Hex(0xF2F3F7));
-  // A mark on the free side of the track: a bar for on, a ring for off.
+  // A mark on the free side of the track: a tick for on, a ring for off.
   if (s.isOn) {
-    p.Box({-(h.x - h.y) + 0.05f, 0.0f}, {0.06f, 0.3f}, 0.06f, Color(1, 1, 1, 0.9f));
+    // Two strokes from the tick's lowest point: a short one up to the left, a long one up right.
+    const glm::vec2 v(-(h.x - h.y) - 0.02f, -0.18f);
+    const Color tick(1, 1, 1, 0.95f);
+    p.Box(v + glm::vec2(-0.1f, 0.1f), {0.2f, 0.075f}, 0.075f, tick, tick, 0.0f, 2.356f);
+    p.Box(v + glm::vec2(0.17f, 0.17f), {0.31f, 0.075f}, 0.075f, tick, tick, 0.0f, 0.785f);
   } else {
     p.Ring({h.x - h.y - 0.05f, 0.0f}, 0.28f, 0.1f, Hex(0x7D8391));
   }
