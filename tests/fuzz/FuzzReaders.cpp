@@ -17,7 +17,7 @@
 #include "game/scene/GameContent.h"
 #include "game/scene/SceneTuning.h"
 #include "platform/headless/HeadlessGame.h"
-#include "platform/headless/SimulatorScript.h"
+#include "platform/script/Script.h"
 
 namespace fuzz {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/content/LevelFiles.h"
 #include "game/scene/GameContent.h"
 #include "platform/headless/Simulator.h"
-#include "platform/headless/SimulatorScript.h"
+#include "platform/script/Script.h"
 #include "tests/soak/PlayInvariants.h"
 #include "tests/soak/RandomBoard.h"
 #include "tests/soak/RandomPlayer.h"
