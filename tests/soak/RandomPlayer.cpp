@@ -20,11 +20,8 @@ std::string OneAction(SoakRandom& random, int stacks) {
   if (roll < 63) return Wait(random.Seconds(0.0, 0.2));
   if (roll < 73) return Wait(random.Seconds(0.3, 2.5));
   if (roll < 77) return "settle\n";
-  // One frame after a replay or a skip: the simulator runs them outside a frame, so a tap in the
-  // same instant still reaches the old board, whose plates then outlive it (a fault of the
-  // simulator, not of the game, being mended on its own).
-  if (roll < 81) return "replay\nwait 0.017\n";
-  if (roll < 84) return "skip\nwait 0.017\n";
+  if (roll < 81) return "replay\n";
+  if (roll < 84) return "skip\n";
   if (roll < 88) return "back\n";
   if (roll < 91) return "settings\n";
   if (roll < 94) return "resume\n";
