@@ -33,8 +33,6 @@ std::optional<int> LevelNumberOfFile(const std::string& path) {
   }
 }
 
-namespace {
-
 const game::AllColors& BundledPalette() {
   static const game::AllColors palette = [] {
     const std::string file = game::GameContentPaths::Bundled().paletteFile;
@@ -45,14 +43,13 @@ const game::AllColors& BundledPalette() {
   return palette;
 }
 
-}  // namespace
-
 LevelProof ProveLevel(const std::string& fileName, const std::string& text, int levelNumber,
                       int docks, const ProofOptions& options) {
   LevelProof proof;
   proof.docks = docks > 0 ? docks : UnlockedDocksFor(levelNumber);
   game::LevelCheckResult check = game::CheckLevelFile({fileName, text}, BundledPalette());
   for (const auto& problem : check.problems) proof.problems.push_back(problem.Text());
+  for (const auto& warning : check.warnings) proof.warnings.push_back(warning.Text());
   if (!proof.problems.empty()) return proof;
   game::ProcessedLevelData level;
   try {

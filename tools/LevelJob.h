@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/AllColors.h"
 #include "game/content/ProcessedLevelData.h"
 #include "tools/Difficulty.h"
 #include "tools/Replay.h"
@@ -20,8 +21,12 @@ int UnlockedDocksFor(int levelNumber);
 // The number in a level file's name ("assets/levels/12.json" is 12); nothing when it has none.
 std::optional<int> LevelNumberOfFile(const std::string& path);
 
+// The bundled palette, read once.
+const game::AllColors& BundledPalette();
+
 struct LevelProof {
   std::vector<std::string> problems;  // the file cannot be read, is unsound or cannot be built
+  std::vector<std::string> warnings;  // the checker's layout advice
   int docks = 0;
   Solution solution;
   Difficulty difficulty;

@@ -375,6 +375,19 @@ TapOutcome Model::Tap(State& state, int stack) const {
   return tap.outcome;
 }
 
+void Model::Remove(State& state, int stack) const {
+  TapContext tap;
+  std::vector<int> gone{stack};
+  const int twin = board_.stacks[static_cast<std::size_t>(stack)].twin;
+  if (twin >= 0 && !state.played(twin) && !state.has(twin, State::kHidden)) gone.push_back(twin);
+  for (int s : gone) {
+    state.plates[static_cast<std::size_t>(s)] = 0;
+    LeaveTray(state, s, tap);
+  }
+  for (int index : tap.grayRechecks)
+    CheckForGrayLayer(state, index - 1, index - game::kRecheckedTrays);
+}
+
 // ---- Settling --------------------------------------------------------------------------------
 
 // As CoreGameplay::CheckDocksForTarget on an arriving target, then SortDocks.

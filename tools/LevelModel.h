@@ -109,6 +109,10 @@ class Model {
   TapOutcome Tap(State& state, int stack) const;
   // The stacks a touch can play, in index order.
   std::vector<int> Tappable(const State& state) const;
+  // Takes the stack (and its twin partner, as a tap would) off the board without placing any
+  // plate: trays empty and vanish, mystery pieces open and the gray re-checks run as after a
+  // tap. The generator plans a board's emptying order with it, before the board has colours.
+  void Remove(State& state, int stack) const;
 
  private:
   struct TapContext;

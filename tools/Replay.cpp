@@ -178,6 +178,13 @@ ReplayReport ReplayOnGame(const std::string& levelText, int levelNumber, const M
   game.Settle();
   const bool modelWon = state.result == Result::Won;
   report.won = watch.wins == 1 && watch.losses == 0;
+  report.lost = watch.losses > 0;
+  const bool modelLost = state.result == Result::Lost;
+  if (report.disagreements.empty() && modelLost != report.lost) {
+    report.disagreements.push_back(std::string("after the last tap: model ") +
+                                   (modelLost ? "lost" : "not lost") + ", game " +
+                                   (report.lost ? "lost" : "not lost"));
+  }
   if (report.disagreements.empty() && modelWon != report.won) {
     report.disagreements.push_back(std::string("after the last tap: model ") +
                                    (modelWon ? "won" : "not won") + ", game " +

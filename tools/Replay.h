@@ -12,6 +12,7 @@ namespace tools {
 
 struct ReplayReport {
   bool won = false;                        // the game fired its win and nothing lost the level
+  bool lost = false;                       // the game fired a loss
   std::vector<std::string> disagreements;  // "tap 4 (stack 12): docks: model [Red 3], game [Red 2]"
   std::vector<std::string> logProblems;    // warnings and errors the game logged
 

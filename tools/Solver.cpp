@@ -13,6 +13,17 @@ struct Child {
   State state;
 };
 
+// Without docks only a stack whose plates (with its twin's) all fit the current target can be
+// played; ruling the others out before trying them keeps that search small.
+bool FitsStraight(const Board& board, const State& state, int stack) {
+  if (state.target >= static_cast<int>(board.targets.size())) return false;
+  const auto& info = board.stacks[static_cast<std::size_t>(stack)];
+  if (info.color != board.targets[static_cast<std::size_t>(state.target)]) return false;
+  int plates = state.plates[static_cast<std::size_t>(stack)];
+  if (info.twin >= 0) plates += state.plates[static_cast<std::size_t>(info.twin)];
+  return plates <= board.targetPlates - state.filled;
+}
+
 class Search {
  public:
   Search(const Model& model, const SolveOptions& options) : model_(model), options_(options) {}
@@ -43,7 +54,9 @@ class Search {
     if (!visited_.insert(state.Hash()).second) return false;
 
     std::vector<Child> children;
+    const Board& board = model_.board();
     for (int stack : model_.Tappable(state)) {
+      if (!options_.allowDocks && !FitsStraight(board, state, stack)) continue;
       Child child{stack, {}, 0, state};
       child.outcome = model_.Tap(child.state, stack);
       if (!child.outcome.accepted || !child.outcome.complete) continue;

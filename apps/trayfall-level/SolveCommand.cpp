@@ -154,6 +154,7 @@ int Solve(const std::vector<std::string>& raw) {
       continue;
     }
     std::cout << file << ": " << Describe(proof) << "\n";
+    for (const auto& w : proof.warnings) std::cout << "  warning: " << w << "\n";
     for (const auto& d : proof.replay.disagreements) std::cout << "  disagreement: " << d << "\n";
     for (const auto& p : proof.replay.logProblems) std::cout << "  game log: " << p << "\n";
     if (proof.replayed && !proof.replay.won && proof.replay.disagreements.empty())
@@ -175,7 +176,5 @@ int Solve(const std::vector<std::string>& raw) {
   }
   return status;
 }
-
-int Generate(const std::vector<std::string>&) { return kFailed; }
 
 }  // namespace level_tool
