@@ -17,12 +17,13 @@ FORMAT_DIRS := engine game apps platform tests bench tools
 PLAY_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap test test-native test-web debug web play bench asan format format-check clean
+.PHONY: help bootstrap test test-native test-web debug web play bench levels asan format format-check clean
 
 help:
 	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
+	@echo "make levels        rebuild the bundled levels from assets/levels/recipe.json"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
@@ -72,6 +73,16 @@ bench: preset-release
 	else \
 	  echo "make bench: no benchmarks yet (bench/ has no sources)"; \
 	fi
+
+# The bundled levels, their winning scripts, the level list and the README's table, all from the
+# one recipe; the same recipe always gives the same files.
+LEVEL_TOOL := build/release/apps/trayfall-level/trayfall-level
+levels: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target trayfall-level
+	$(LEVEL_TOOL) generate --recipe assets/levels/recipe.json --out-dir assets/levels \
+	  --table build/release/levels-table.md
+	@echo "make levels: table of the bundled levels in build/release/levels-table.md (README, \"The bundled levels\")"
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)

@@ -113,7 +113,9 @@ void BM_TapDecision(benchmark::State& state) {
     g->Hit(next++);
   }
 }
-BENCHMARK(BM_TapDecision)->Unit(benchmark::kMicrosecond);
+// A fixed count: every fourth tap needs a fresh board, and the paused rebuilds would otherwise
+// make the run last minutes for a figure of microseconds.
+BENCHMARK(BM_TapDecision)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 void BM_Frame256StacksIdle(benchmark::State& state) {
   auto g = MakeGame({{"bench.json", BigLevel(64, 3, 4)}});

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "game/content/BoardRules.h"
+#include "game/content/LevelCheck.h"
 #include "game/content/LevelFiles.h"
 #include "game/scene/SceneTuning.h"
 
@@ -26,7 +27,8 @@ struct Rng {
   int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
   template <class T>
   void Shuffle(std::vector<T>& v) {
-    for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<std::size_t>(Below(static_cast<int>(i)))]);
+    for (std::size_t i = v.size(); i > 1; --i)
+      std::swap(v[i - 1], v[static_cast<std::size_t>(Below(static_cast<int>(i)))]);
   }
 };
 
@@ -90,11 +92,13 @@ void PlaceSpecials(const GenerateSpec& spec, game::ProcessedLevelData& level, Rn
   std::vector<int> candidates;
   for (int s = 0; s < stacks; ++s) {
     const bool hasNeighbour = (s ^ 1) < stacks || (s ^ 2) < stacks;
-    if (!level.allPlates[static_cast<std::size_t>(s)].isTwin && hasNeighbour) candidates.push_back(s);
+    if (!level.allPlates[static_cast<std::size_t>(s)].isTwin && hasNeighbour)
+      candidates.push_back(s);
   }
   rng.Shuffle(candidates);
   for (int i = 0; i < spec.mysteryStacks && i < static_cast<int>(candidates.size()); ++i)
-    level.allPlates[static_cast<std::size_t>(candidates[static_cast<std::size_t>(i)])].isMystery = true;
+    level.allPlates[static_cast<std::size_t>(candidates[static_cast<std::size_t>(i)])].isMystery =
+        true;
 }
 
 // An order in which the bare board can be emptied, a twin pair as one entry: at each step a random
@@ -153,7 +157,8 @@ bool ColourOrder(const GenerateSpec& spec, const std::vector<int>& order, const 
   for (int t = 0; t < targets; ++t) slots.insert(slots.end(), static_cast<std::size_t>(m), t);
   for (int i = 0; i < spec.early && slots.size() > 1; ++i) {
     const int p = rng.Below(static_cast<int>(slots.size()) - 1);
-    const int q = std::min(static_cast<int>(slots.size()) - 1, p + 1 + rng.Below(std::max(1, spec.window)));
+    const int q =
+        std::min(static_cast<int>(slots.size()) - 1, p + 1 + rng.Below(std::max(1, spec.window)));
     std::swap(slots[static_cast<std::size_t>(p)], slots[static_cast<std::size_t>(q)]);
   }
   const std::vector<game::ColorType> colours = TargetColours(targets, spec.colors, rng);
@@ -177,10 +182,12 @@ bool ColourOrder(const GenerateSpec& spec, const std::vector<int>& order, const 
     }
     const int target = slots[take];
     slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(take));
-    level.allPlates[static_cast<std::size_t>(stack)].color = colours[static_cast<std::size_t>(target)];
+    level.allPlates[static_cast<std::size_t>(stack)].color =
+        colours[static_cast<std::size_t>(target)];
     if (twin >= 0) {
       slots.erase(std::find(slots.begin(), slots.end(), target));
-      level.allPlates[static_cast<std::size_t>(twin)].color = colours[static_cast<std::size_t>(target)];
+      level.allPlates[static_cast<std::size_t>(twin)].color =
+          colours[static_cast<std::size_t>(target)];
     }
   }
   return slots.empty();
@@ -271,6 +278,11 @@ std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, std::strin
       break;
     }
     PlaceSpecials(spec, level, rng);
+    const game::LevelCheckResult layout = game::CheckLevel(level, BundledPalette());
+    if (!layout.warnings.empty()) {
+      lastWhy = "the layout draws a warning: " + layout.warnings.front().Text();
+      continue;
+    }
     const Model bare(Board::FromLevel(level, docks));
     auto order = PlanEmptying(bare, rng);
     if (!order) {
@@ -286,7 +298,7 @@ std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, std::strin
     if (spec.needDocks) {
       SolveOptions straight;
       straight.allowDocks = false;
-      straight.maxStates = 200'000;
+      straight.maxStates = 40'000;
       const Solution::Verdict verdict = Solve(model, straight).verdict;
       if (verdict != Solution::Verdict::NoWin) {
         lastWhy = verdict == Solution::Verdict::Won
@@ -297,7 +309,7 @@ std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, std::strin
     }
     const Difficulty quick = RateDifficulty(model, spec.playouts);
     SolveOptions first;
-    first.maxStates = 150'000;
+    first.maxStates = 60'000;
     if (!Solve(model, first).won()) {
       lastWhy = "the search found no win with the docks";
       continue;
@@ -311,7 +323,7 @@ std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, std::strin
     ProofOptions options;
     options.playouts = spec.playouts;
     // A board the search cannot win quickly is drawn again rather than searched for long.
-    options.solve.maxStates = 150'000;
+    options.solve.maxStates = 60'000;
     LevelProof proof = ProveLevel(spec.name + ".json", text, spec.levelNumber, 0, options);
     if (proof.problems.empty() && !proof.warnings.empty()) {
       lastWhy = "the layout draws a warning: " + proof.warnings.front();
@@ -319,7 +331,7 @@ std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, std::strin
     }
     if (!proof.proven()) {
       lastWhy = proof.problems.empty() ? (proof.solution.won() ? "the replay on the game disagrees"
-                                                                : "the solver found no win")
+                                                               : "the solver found no win")
                                        : proof.problems.front();
       if (proof.replayed && !proof.replay.disagreements.empty())
         lastWhy += ": " + proof.replay.disagreements.front();

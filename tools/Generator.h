@@ -35,9 +35,9 @@ struct GenerateSpec {
   int matchQuantity = 2;
   int mysteryStacks = 0;
   int mysteryTrays = 0;
-  int twins = 0;         // twin pairs
-  int early = 2;         // how many target slots of the planned order are swapped forward
-  int window = 4;        // how far (in stacks of the order) a swap may reach
+  int twins = 0;   // twin pairs
+  int early = 2;   // how many target slots of the planned order are swapped forward
+  int window = 4;  // how far (in stacks of the order) a swap may reach
   std::uint64_t seed = 1;
   int minDifficulty = 0;
   int maxDifficulty = 100;
@@ -51,7 +51,7 @@ struct GeneratedLevel {
   game::ProcessedLevelData level;
   std::string text;  // the baked file as written
   LevelProof proof;
-  int attempt = 0;   // which attempt was kept (0 first)
+  int attempt = 0;  // which attempt was kept (0 first)
 };
 
 // Nothing, with the reason in `why`, when no attempt gave a proven level.

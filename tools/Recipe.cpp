@@ -19,7 +19,8 @@ class Reader {
     if (!j.is_number_integer()) Fail(path, "expected a whole number, found " + j.dump());
     const long long v = j.get<long long>();
     if (v < lo || v > hi)
-      Fail(path, std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+      Fail(path,
+           std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
     return static_cast<int>(v);
   }
 
@@ -114,7 +115,8 @@ std::vector<RecipeEntry> ReadRecipe(const std::string& fileName, const std::stri
   } catch (const Json::parse_error& error) {
     throw RecipeError(fileName + ": not JSON: " + error.what());
   }
-  if (!root.is_object()) reader.Fail("(top)", "expected an object with \"defaults\" and \"levels\"");
+  if (!root.is_object())
+    reader.Fail("(top)", "expected an object with \"defaults\" and \"levels\"");
   for (auto it = root.begin(); it != root.end(); ++it) {
     if (it.key() != "defaults" && it.key() != "levels" && it.key() != "comment")
       reader.Fail(it.key(), "not a recipe key");
@@ -132,7 +134,8 @@ std::vector<RecipeEntry> ReadRecipe(const std::string& fileName, const std::stri
     entry.spec.name = std::to_string(i + 1);
     reader.Apply(levels[i], at, entry.spec, &entry.file);
     if (entry.file != static_cast<int>(i) + 1)
-      reader.Fail(at + ".file", "expected " + std::to_string(i + 1) + ": files run 1, 2, 3... in order");
+      reader.Fail(at + ".file",
+                  "expected " + std::to_string(i + 1) + ": files run 1, 2, 3... in order");
     entry.spec.levelNumber = entry.file;
     entries.push_back(entry);
   }

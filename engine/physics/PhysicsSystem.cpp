@@ -97,6 +97,7 @@ bool Overlaps(const glm::vec3& aCenter, const glm::vec3& aHalf, const OrientedBo
 template <class Visit>
 void PhysicsSystem::ForEachCandidate(std::uint32_t layerMask, Visit&& visit) const {
   for (BoxCollider* c : colliders_) {
+    if (!c) continue;
     if (!LayerMask::Contains(layerMask, c->gameObject()->layer)) continue;
     if (!c->isQueryable()) continue;
     visit(c);
@@ -150,15 +151,37 @@ std::vector<BoxCollider*> PhysicsSystem::OverlapBox(const glm::vec3& center,
   return found;
 }
 
-void PhysicsSystem::Register(BoxCollider* collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) {
-    colliders_.push_back(collider);
+const std::vector<BoxCollider*>& PhysicsSystem::colliders() const {
+  Compact();
+  return colliders_;
+}
+
+void PhysicsSystem::Compact() const {
+  if (holes_ == 0) return;
+  std::size_t kept = 0;
+  for (BoxCollider* c : colliders_) {
+    if (!c) continue;
+    c->physicsIndex_ = static_cast<std::ptrdiff_t>(kept);
+    colliders_[kept++] = c;
   }
+  colliders_.resize(kept);
+  holes_ = 0;
+}
+
+void PhysicsSystem::Register(BoxCollider* collider) {
+  if (collider->physicsIndex_ >= 0) return;
+  collider->physicsIndex_ = static_cast<std::ptrdiff_t>(colliders_.size());
+  colliders_.push_back(collider);
 }
 
 void PhysicsSystem::OnComponentDestroyed(Component* component) {
-  auto it = std::find(colliders_.begin(), colliders_.end(), component);
-  if (it != colliders_.end()) colliders_.erase(it);
+  auto* collider = dynamic_cast<BoxCollider*>(component);
+  if (!collider || collider->physicsIndex_ < 0) return;
+  const auto index = static_cast<std::size_t>(collider->physicsIndex_);
+  if (index >= colliders_.size() || colliders_[index] != collider) return;
+  colliders_[index] = nullptr;
+  collider->physicsIndex_ = -1;
+  if (++holes_ * 2 > colliders_.size()) Compact();
 }
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }

@@ -64,8 +64,9 @@ TEST(SolverTest, ParksColoursInDocksWhenTheFirstTargetIsBuried) {
 // Three colours stand over the reds. With three docks the third colour can only go into the
 // reserve, which loses; a fourth dock gives it a regular place.
 TEST(SolverTest, ThreeColoursToParkNeedAFourthDock) {
-  const std::string level = TwoStoreys({kRed, kRed, kBlue, kGreen}, {kBlue, kGreen, kYellow, kYellow},
-                                       {"Red", "Blue", "Green", "Yellow"});
+  const std::string level =
+      TwoStoreys({kRed, kRed, kBlue, kGreen}, {kBlue, kGreen, kYellow, kYellow},
+                 {"Red", "Blue", "Green", "Yellow"});
   EXPECT_EQ(tools::Solve(ModelOf(level, 3)).verdict, tools::Solution::Verdict::NoWin);
 
   const tools::Model four = ModelOf(level, 4);
@@ -81,9 +82,9 @@ TEST(SolverTest, ThreeColoursToParkNeedAFourthDock) {
 // blue has to wait in a dock.
 TEST(SolverTest, HiddenStacksMakeTheDocksNecessary) {
   const auto level = [](bool hidden) {
-    return GameFixture::LevelJson(
-        "2", 1, 2, {{0, 0, 0}},
-        {{kBlue, 1}, {kRed, 1, hidden}, {kRed, 1, hidden}, {kBlue, 1}}, {"Red", "Blue"});
+    return GameFixture::LevelJson("2", 1, 2, {{0, 0, 0}},
+                                  {{kBlue, 1}, {kRed, 1, hidden}, {kRed, 1, hidden}, {kBlue, 1}},
+                                  {"Red", "Blue"});
   };
   EXPECT_TRUE(tools::Solve(ModelOf(level(false), 3), WithoutDocks()).won());
   EXPECT_EQ(tools::Solve(ModelOf(level(true), 3), WithoutDocks()).verdict,
@@ -101,8 +102,9 @@ TEST(SolverTest, HiddenStacksMakeTheDocksNecessary) {
 // upper tray is played in: every one of the 24 orders loses on the model, every plausible player
 // loses, and the game loses the same way.
 TEST(SolverTest, LostByTheReserveDockInEveryOrder) {
-  const std::string level = TwoStoreys({kRed, kRed, kBlue, kGreen}, {kBlue, kGreen, kYellow, kYellow},
-                                       {"Red", "Blue", "Green", "Yellow"});
+  const std::string level =
+      TwoStoreys({kRed, kRed, kBlue, kGreen}, {kBlue, kGreen, kYellow, kYellow},
+                 {"Red", "Blue", "Green", "Yellow"});
   const tools::Model model = ModelOf(level, 3);
   std::vector<int> order{4, 5, 6, 7};
   std::vector<int> losing;
