@@ -73,5 +73,5 @@ int BundledFileCount() {
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, BundledLevelTest, ::testing::Range(1, BundledFileCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return "File" + std::to_string(info.param);
+                           return "Level" + std::to_string(info.param);
                          });
