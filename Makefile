@@ -81,7 +81,7 @@ levels: bootstrap
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target trayfall-level
 	$(LEVEL_TOOL) generate --recipe assets/levels/recipe.json --out-dir assets/levels \
-	  --table build/release/levels-table.md
+	  --table build/release/levels-table.md --jobs $(JOBS)
 	@echo "make levels: table of the bundled levels in build/release/levels-table.md (README, \"The bundled levels\")"
 
 asan: preset-asan

@@ -52,7 +52,12 @@ Board Board::FromLevel(const game::ProcessedLevelData& level, int unlockedDocks,
   if (level.allPlates.size() > level.allTrays.size() * game::kStacksPerTray)
     throw std::invalid_argument("more stacks than the trays hold");
 
-  for (const auto& tray : level.allTrays) board.trays.push_back({tray.position, tray.isMystery});
+  for (const auto& tray : level.allTrays) {
+    Tray laid;
+    laid.position = tray.position;
+    laid.mystery = tray.isMystery;
+    board.trays.push_back(laid);
+  }
   for (std::size_t i = 0; i < level.allPlates.size(); ++i) {
     const auto& info = level.allPlates[i];
     if (info.stackSize < 1 || info.stackSize > 250)
@@ -413,7 +418,12 @@ void Model::Drain(State& state, TapContext& tap) const {
                         [](const Dock& d) { return d.count > 0; });
 }
 
+// As CoreGameplay at rest: some stack still stands and none a touch can reach places its bottom
+// plate.
 bool Model::StuckBoard(const State& state) const {
+  bool standing = false;
+  for (std::uint8_t plates : state.plates) standing = standing || plates > 0;
+  if (!standing) return false;
   for (std::size_t s = 0; s < board_.stacks.size(); ++s) {
     const int stack = static_cast<int>(s);
     if (CanTap(state, stack) && CanPlaceBottom(state, stack)) return false;

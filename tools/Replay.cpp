@@ -1,6 +1,7 @@
 #include "tools/Replay.h"
 
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -141,6 +142,10 @@ void StartAt(engine::KeyValueStore& store, int levelNumber) {
 
 ReplayReport ReplayOnGame(const std::string& levelText, int levelNumber, const Model& model,
                           const std::vector<int>& taps) {
+  // The game keeps process-wide state (the event hub, the services, the log's sinks, the current
+  // scene): one replay at a time, whichever thread asks.
+  static std::mutex oneGameAtATime;
+  std::lock_guard<std::mutex> lock(oneGameAtATime);
   ReplayReport report;
   engine::Log::SetStderrEnabled(false);
   engine::RecordingLogSink log;

@@ -22,7 +22,7 @@ struct ReplayReport {
 // Builds `levelText` as level number `levelNumber` (so with the docks that number unlocks), taps
 // each stack of `taps` through its HitCallback and lets the game settle after each. `model` must
 // be the model of the same level with the same docks. Throws std::runtime_error when the level
-// cannot be built.
+// cannot be built. Safe to call from several threads: replays run one at a time.
 ReplayReport ReplayOnGame(const std::string& levelText, int levelNumber, const Model& model,
                           const std::vector<int>& taps);
 

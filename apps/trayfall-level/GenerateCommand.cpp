@@ -1,9 +1,15 @@
 // trayfall-level generate: one level from options, or every level of a recipe.
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "apps/trayfall-level/Arguments.h"
 #include "apps/trayfall-level/Commands.h"
@@ -19,7 +25,8 @@ namespace level_tool {
 namespace {
 
 const char* const kGenerateUsage =
-    "usage: trayfall-level generate --recipe FILE --out-dir DIR [--table FILE] [--only N]\n"
+    "usage: trayfall-level generate --recipe FILE --out-dir DIR [--table FILE] [--only N] [--jobs "
+    "N]\n"
     "       trayfall-level generate [--name S] [--level N] [--layers L] [--colors N]\n"
     "                               [--stack-size N] [--match N] [--mystery-stacks N]\n"
     "                               [--mystery-trays N] [--twins N] [--early N] [--window N]\n"
@@ -41,6 +48,8 @@ const char* const kGenerateUsage =
     "  --out-dir DIR       where a recipe's levels go\n"
     "  --table FILE        also write the levels' table (Markdown) there\n"
     "  --only N            make only the recipe's level file N (the level list is not rewritten)\n"
+    "  --jobs N            levels made at once (default: the machine's cores); same files either "
+    "way\n"
     "  --layers L          trays per layer, bottom first: COLSxROWS[+DX+DZ],... (default 2x1)\n"
     "  --name S            the level's name (default: the level number; \"a\" in it marks a hard "
     "level)\n"
@@ -124,7 +133,7 @@ std::string ScriptFor(int file, const tools::GeneratedLevel& made) {
 }
 
 int FromRecipe(const std::string& recipeFile, const std::string& outDir, const std::string& table,
-               int only) {
+               int only, int jobs) {
   auto text = game::ReadTextFile(recipeFile);
   if (!text) {
     std::cerr << "trayfall-level: " << recipeFile << ": cannot be read\n";
@@ -143,38 +152,57 @@ int FromRecipe(const std::string& recipeFile, const std::string& outDir, const s
   int status = kOk;
   std::vector<std::string> rows;
   game::AllLevelData list;
-  Progress progress("generate", only > 0 ? 1 : entries.size());
+  // The levels are made on several threads (each from its own seed, so the same files come out
+  // whatever the timing); results are written and printed in file order.
+  std::vector<std::size_t> todo;
   for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (only == 0 || entries[i].file == only) todo.push_back(i);
+  }
+  std::vector<std::optional<tools::GeneratedLevel>> made(entries.size());
+  std::vector<std::string> why(entries.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  std::mutex progressLock;
+  Progress progress("generate", todo.size());
+  const auto work = [&] {
+    for (std::size_t k = next++; k < todo.size(); k = next++) {
+      const std::size_t i = todo[k];
+      made[i] = tools::GenerateLevel(entries[i].spec, &why[i]);
+      std::lock_guard<std::mutex> lock(progressLock);
+      progress.Show(++done, outDir + "/" + std::to_string(entries[i].file) + ".json");
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int j = 1; j < std::max(1, jobs); ++j) workers.emplace_back(work);
+  work();
+  for (auto& worker : workers) worker.join();
+  progress.Clear();
+
+  for (std::size_t i : todo) {
     const tools::RecipeEntry& entry = entries[i];
-    if (only > 0 && entry.file != only) continue;
     const std::string path = outDir + "/" + std::to_string(entry.file) + ".json";
-    progress.Show(i, path);
-    std::string why;
-    auto made = tools::GenerateLevel(entry.spec, &why);
-    progress.Clear();
-    if (!made) {
-      std::cout << path << ": not made: " << why << "\n";
+    if (!made[i]) {
+      std::cout << path << ": not made: " << why[i] << "\n";
       status = kFailed;
       continue;
     }
-    std::cout << path << ": " << Summary(*made) << "\n";
+    const tools::GeneratedLevel& level = *made[i];
+    std::cout << path << ": " << Summary(level) << "\n";
     const std::string script = outDir + "/solutions/" + std::to_string(entry.file) + ".sim";
-    if (!WriteFile(path, made->text) || !WriteFile(script, ScriptFor(entry.file, *made))) {
+    if (!WriteFile(path, level.text) || !WriteFile(script, ScriptFor(entry.file, level))) {
       std::cerr << "trayfall-level: " << path << ": cannot be written\n";
       status = kFailed;
     }
-    rows.push_back(TableRow(entry.file, *made));
+    rows.push_back(TableRow(entry.file, level));
     game::LevelData data;
-    data.levelNumber = made->level.levelNumber;
-    data.stackSize = made->level.stackSize;
-    data.boxSize = made->level.boxSize;
-    data.matchQuantity = made->level.matchQuantity;
-    for (const auto& p : made->level.allPlates) {
-      data.mysteryPlateNumber += p.isMystery ? 1 : 0;
-    }
-    for (const auto& t : made->level.allTrays) data.mysteryTrayNumber += t.isMystery ? 1 : 0;
-    data.twinPlateNumber = static_cast<int>(game::TwinPairStarts(made->level.allPlates).size());
-    for (const auto& t : made->level.allTargets) data.allTargets.push_back(t.color);
+    data.levelNumber = level.level.levelNumber;
+    data.stackSize = level.level.stackSize;
+    data.boxSize = level.level.boxSize;
+    data.matchQuantity = level.level.matchQuantity;
+    for (const auto& p : level.level.allPlates) data.mysteryPlateNumber += p.isMystery ? 1 : 0;
+    for (const auto& t : level.level.allTrays) data.mysteryTrayNumber += t.isMystery ? 1 : 0;
+    data.twinPlateNumber = static_cast<int>(game::TwinPairStarts(level.level.allPlates).size());
+    for (const auto& t : level.level.allTargets) data.allTargets.push_back(t.color);
     list.levels.push_back(data);
   }
   if (only == 0) {
@@ -232,6 +260,7 @@ int Generate(const std::vector<std::string>& raw) {
   bool named = false;
   std::string recipe, outDir, table, out, scriptOut;
   int only = 0;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   Arguments a(raw);
   const auto number = [&](const std::string& option, const std::string& v, long long lo,
                           long long hi, int& into) {
@@ -278,6 +307,8 @@ int Generate(const std::vector<std::string>& raw) {
       spec.maxDifficulty = hi;
     } else if (auto v = a.Value("--only", missing)) {
       if (!number("--only", *v, 1, 100000, only)) return kUsage;
+    } else if (auto v = a.Value("--jobs", missing)) {
+      if (!number("--jobs", *v, 1, 256, jobs)) return kUsage;
     } else if (auto v = a.Value("--level", missing)) {
       if (!number("--level", *v, 1, 100000, spec.levelNumber)) return kUsage;
     } else if (auto v = a.Value("--colors", missing)) {
@@ -310,7 +341,7 @@ int Generate(const std::vector<std::string>& raw) {
   if (!recipe.empty()) {
     if (outDir.empty()) return UsageError("--recipe needs --out-dir", kGenerateUsage);
     if (!out.empty()) return UsageError("--out makes one level; not with --recipe", kGenerateUsage);
-    return FromRecipe(recipe, outDir, table, only);
+    return FromRecipe(recipe, outDir, table, only, jobs);
   }
   if (out.empty()) return UsageError("generate needs --out FILE or --recipe FILE", kGenerateUsage);
   if (spec.stackSize * spec.matchQuantity > 24)
