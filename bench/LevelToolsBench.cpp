@@ -21,7 +21,7 @@
 namespace {
 
 // The bundled level that takes the solver longest (file number, as listed in the README table).
-constexpr int kHardestBundledLevel = 95;
+constexpr int kHardestBundledLevel = 57;
 
 void BM_ProveHardestBundledLevel(benchmark::State& state) {
   engine::Log::SetStderrEnabled(false);
@@ -45,17 +45,23 @@ void BM_GenerateMidSizedLevel(benchmark::State& state) {
   engine::Log::SetStderrEnabled(false);
   tools::GenerateSpec spec;
   spec.levelNumber = 30;
-  spec.layers = {{4, 2}, {3, 1}};
-  spec.colors = 5;
+  // As the recipe's mid-sized boards: 36 stacks on two storeys, four colours.
+  spec.layers = {{3, 2}, {3, 2, 0.0f, 0.0f}};
+  spec.colors = 4;
+  spec.mysteryStacks = 1;
   spec.early = spec.window = 1000;
-  spec.attempts = 80;
-  spec.minDifficulty = 40;
-  spec.maxDifficulty = 90;
+  spec.attempts = 200;
+  spec.minDifficulty = 0;
+  spec.maxDifficulty = 100;
+  int attempts = 0;
   for (auto _ : state) {
     auto made = tools::GenerateLevel(spec);
     if (!made) state.SkipWithError("no level made");
+    attempts += made ? made->attempt + 1 : spec.attempts;
     ++spec.seed;
   }
+  state.counters["attempts_per_level"] =
+      static_cast<double>(attempts) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GenerateMidSizedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
