@@ -45,7 +45,7 @@ void BM_GenerateMidSizedLevel(benchmark::State& state) {
   engine::Log::SetStderrEnabled(false);
   tools::GenerateSpec spec;
   spec.levelNumber = 30;
-  // As the recipe's mid-sized boards: 36 stacks on two storeys, four colours.
+  // As the recipe's mid-sized boards: 48 stacks on two storeys, four colours.
   spec.layers = {{3, 2}, {3, 2, 0.0f, 0.0f}};
   spec.colors = 4;
   spec.mysteryStacks = 1;

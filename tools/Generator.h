@@ -35,13 +35,16 @@ struct GenerateSpec {
   int matchQuantity = 2;
   int mysteryStacks = 0;
   int mysteryTrays = 0;
-  int twins = 0;   // twin pairs
-  int early = 2;   // how many target slots of the planned order are swapped forward
-  int window = 4;  // how far (in stacks of the order) a swap may reach
+  int twins = 0;  // twin pairs
+  // How the planned order is coloured: `early` target slots swapped by up to `window` stacks.
+  // Few short swaps serve the targets nearly in the order the board empties, which a player can
+  // usually win without docks; the default colours it at random.
+  int early = 1000;
+  int window = 1000;
   std::uint64_t seed = 1;
   int minDifficulty = 0;
   int maxDifficulty = 100;
-  int attempts = 40;
+  int attempts = 200;
   bool needDocks = true;  // refuse boards that can be won without any plate waiting in a dock
   bool tutorial = false;  // the first target's colour stands in stack 1, where the hand points
   int playouts = 200;
