@@ -81,9 +81,15 @@ TEST(BundledLevelSetTest, PiecesArriveWithTheirMilestones) {
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const int twins = static_cast<int>(game::TwinPairStarts(levels[i].allPlates).size());
-    if (n < 8) EXPECT_EQ(MysteryStacks(levels[i]), 0) << "level " << n;
-    if (n < 20) EXPECT_EQ(MysteryTrays(levels[i]), 0) << "level " << n;
-    if (n < 25) EXPECT_EQ(twins, 0) << "level " << n;
+    if (n < 8) {
+      EXPECT_EQ(MysteryStacks(levels[i]), 0) << "level " << n;
+    }
+    if (n < 20) {
+      EXPECT_EQ(MysteryTrays(levels[i]), 0) << "level " << n;
+    }
+    if (n < 25) {
+      EXPECT_EQ(twins, 0) << "level " << n;
+    }
   }
   EXPECT_GT(MysteryStacks(levels[7]), 0);
   EXPECT_GT(MysteryTrays(levels[19]), 0);
@@ -107,9 +113,12 @@ TEST(BundledLevelSetTest, HardLevelsComeEveryFewLevelsAndAreHarder) {
       return tools::RateDifficulty(model, 200).figure;
     };
     const int hard = figure(i);
-    if (i > 0) EXPECT_GT(hard, figure(i - 1)) << "hard level " << n << " against the one before";
-    if (i + 1 < levels.size())
+    if (i > 0) {
+      EXPECT_GT(hard, figure(i - 1)) << "hard level " << n << " against the one before";
+    }
+    if (i + 1 < levels.size()) {
       EXPECT_GT(hard, figure(i + 1)) << "hard level " << n << " against the one after";
+    }
   }
   EXPECT_GE(static_cast<int>(levels.size()) - last, 0);
   EXPECT_LE(static_cast<int>(levels.size()) - last, 10);
