@@ -151,7 +151,14 @@ void ScriptRunner::InFrame(std::function<void()> call, bool awaitNewBuild) {
     const auto& now = host_.refs().levelManager->levelInfo;
     return now && (build.expired() || now.get() != before);
   };
-  for (double t = 0.0; t < kBuildPatience && !rebuilt(); t += host_.frameInterval()) host_.Frame();
+  // The level manager builds after a short delayed sequence of its own; a control it refused (a
+  // retry after the win) starts none, and the script goes on at once.
+  auto pending = [&] {
+    const auto* manager = host_.refs().levelManager;
+    return manager && host_.scene().GetSystem<engine::Scheduler>().RunningCount(manager) > 0;
+  };
+  for (double t = 0.0; t < kBuildPatience && !rebuilt() && pending(); t += host_.frameInterval())
+    host_.Frame();
 }
 
 void ScriptRunner::Tap(const Script& script, const ScriptAction& action) {
