@@ -265,13 +265,14 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
     if (sp) sp->ReplayCallback();
   });
   // Giving up a hard level moves on past it.
-  settingsComponent->GiveUp = MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f},
-                                         [panel = engine::Ref<GameObject>(settingsPanel)] {
-                                           PlayButtonSound();
-                                           if (LevelManager::instance)
-                                             LevelManager::instance->SkipLevel();
-                                           if (panel) panel->SetActive(false);
-                                         });
+  settingsComponent->GiveUp =
+      MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f},
+                 [panel = engine::Ref<GameObject>(settingsPanel)] {
+                   if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
+                   PlayButtonSound();
+                   if (LevelManager::instance) LevelManager::instance->SkipLevel();
+                   if (panel) panel->SetActive(false);
+                 });
   settingsComponent->GiveUp->gameObject()->SetActive(false);
   MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] {
     if (sp) sp->ResumeGame();
