@@ -29,6 +29,7 @@ help:
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
+	@echo "make sounds        render every sound recipe to build/sounds/<clip>.wav"
 	@echo "make clean         remove build/"
 
 bootstrap:
@@ -104,3 +105,8 @@ format-check: bootstrap
 
 clean:
 	rm -rf build
+
+.PHONY: sounds
+# Every sound recipe rendered to a WAV file, to listen to or to look at with sox.
+sounds: preset-debug
+	build/debug/apps/trayfall-sounds/trayfall-sounds build/sounds

@@ -209,6 +209,7 @@ SoundRecipe Read(const Json& root, const std::string& file, ReadContext& context
   Keys keys;
   keys.On("about", [](const Json& j) { Text(j); })
       .On("loop", [&](const Json& j) { recipe.loop = Boolean(j); })
+      .On("halfRate", [&](const Json& j) { recipe.halfRate = Boolean(j); })
       .On("length", [&](const Json& j) { recipe.length = Number(j, 0.0, kMaxSeconds); })
       .On("gain", [&](const Json& j) { recipe.gain = Number(j, 0.0, 4.0); })
       .On("limit", [&](const Json& j) { recipe.limit = Number(j, 0.1, 0.9); })
