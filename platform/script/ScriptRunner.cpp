@@ -86,6 +86,10 @@ void ScriptRunner::RunFrom(const Script& script, std::size_t first) {
     RunAction(script, script.actions[i]);
 }
 
+void ScriptRunner::Note(const std::string& text) {
+  engine::Log::Warning(host_.notePrefix() + ": " + text);
+}
+
 void ScriptRunner::EnsureStarted() {
   if (started_) return;
   started_ = true;
@@ -165,8 +169,7 @@ void ScriptRunner::Tap(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
   game::Plate* plate = book_.StandingAt(index);
   if (!plate) {
-    engine::Log::Warning("sim: tap " + std::to_string(index) +
-                         ": that stack has left the board; nothing touched");
+    Note("tap " + std::to_string(index) + ": that stack has left the board; nothing touched");
     return;
   }
   glm::vec2 at = ScreenPositionOf(*plate);
@@ -180,8 +183,7 @@ void ScriptRunner::Hit(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
   game::Plate* plate = book_.StandingAt(index);
   if (!plate) {
-    engine::Log::Warning("sim: hit " + std::to_string(index) +
-                         ": that stack has left the board; nothing hit");
+    Note("hit " + std::to_string(index) + ": that stack has left the board; nothing hit");
     return;
   }
   plate->HitCallback();
@@ -205,7 +207,7 @@ void ScriptRunner::Wait(const Script&, const ScriptAction& action) {
 void ScriptRunner::Settle(const Script&, const ScriptAction&) {
   for (double t = 0.0; t < kSettleLimit && Busy(host_.scene()); t += host_.frameInterval())
     host_.Frame();
-  if (Busy(host_.scene())) engine::Log::Warning("sim: settle: still busy after 60 s");
+  if (Busy(host_.scene())) Note("settle: still busy after 60 s");
 }
 
 void ScriptRunner::Next(const Script&, const ScriptAction&) {
@@ -255,8 +257,7 @@ void ScriptRunner::ClickButton(const char* verb, const std::string& name) {
   engine::GameObject* o = host_.scene().Find(name);
   auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
   if (!button || !button->IsInteractable()) {
-    engine::Log::Warning(std::string("sim: ") + verb + ": no " + name +
-                         " on screen; nothing clicked");
+    Note(std::string(verb) + ": no " + name + " on screen; nothing clicked");
     return;
   }
   button->Click();
@@ -281,8 +282,7 @@ void ScriptRunner::Toggle(const Script&, const ScriptAction& action) {
   engine::GameObject* o = host_.scene().Find(name);
   auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
   if (!toggle || !toggle->IsInteractable()) {
-    engine::Log::Warning("sim: toggle " + which + ": no " + name +
-                         " on screen (open the settings first)");
+    Note("toggle " + which + ": no " + name + " on screen (open the settings first)");
     return;
   }
   toggle->SetIsOn(on);
@@ -291,7 +291,7 @@ void ScriptRunner::Toggle(const Script&, const ScriptAction& action) {
 void ScriptRunner::Focus(const Script&, const ScriptAction& action) {
   auto* controller = host_.refs().notificationController;
   if (!controller) {
-    engine::Log::Warning("sim: focus: the scene has no notification controller");
+    Note("focus: the scene has no notification controller");
     return;
   }
   controller->OnApplicationFocus(action.args.at("focused").get<bool>());

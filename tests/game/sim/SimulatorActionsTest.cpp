@@ -50,6 +50,7 @@ class FixtureHost : public platform::ScriptHost {
   bool SetClock(const engine::LocalDateTime&, std::string*) override { return true; }
   bool Screenshot(const std::string&, std::string*) override { return true; }
   bool QuitRequested() const override { return false; }
+  std::string notePrefix() const override { return "test"; }
   void Run(const std::string& text) { runner.RunFrom(platform::ParseScript(text, "t.sim"), 0); }
 
   platform::ScriptRunner runner{*this};
