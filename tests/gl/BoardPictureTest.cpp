@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
@@ -30,7 +32,7 @@ using testing_support::GameFixture;
 
 // The top of a plate's well, in the world: what the camera sees of a stack's top plate.
 glm::vec3 TopOf(const game::SinglePlate& plate) {
-  return plate.transform()->position() + glm::vec3(0.0f, platform::gl::kPlateHeight - 0.05f, 0.0f);
+  return plate.transform()->position() + glm::vec3(0.0f, platform::gl::kPlateWell, 0.0f);
 }
 
 glm::vec3 TopOfStack(game::Plate& stack) { return TopOf(*stack.singlePlates.back()); }
@@ -103,6 +105,34 @@ TEST_F(BoardPictureTest, BesideTheStacksTheTrayIsSeenAndBeyondItTheBackdrop) {
   EXPECT_GT(Distance(beside, ToRgb(stack->lightColor)), 80.0f) << beside;
 }
 
+TEST_F(BoardPictureTest, AnEmptiedTraysTopIsWholeWithNoBackdropShowingThrough) {
+  // Two trays: the first is emptied and stays on the board while the second keeps the level on.
+  testing_support::GameSetup setup;
+  setup.levels = {GameFixture::LevelJson("1", 3, 2, {{0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}},
+                                         {{1}, {1}, {3}, {3}, {2}, {2}, {4}, {4}},
+                                         {"Red", "Blue", "Green", "Yellow"})};
+  Open(setup);
+  engine::Ref<game::Tray> tray(shot_.fixture().stack(0)->parentTray.get());
+  ASSERT_TRUE(tray);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(shot_.fixture().Tap(i));
+    ASSERT_TRUE(shot_.fixture().Settle());
+  }
+  ASSERT_TRUE(tray && tray->gameObject()->activeInHierarchy());
+  // A close look: the camera's view narrowed to the tray.
+  engine::Camera::main()->orthographicSize = 1.6f;
+  DrawAndSave("tray-empty-close");
+  // The tray is warm cream, the backdrop cool blue: any blue on the top is a hole in it.
+  int holes = 0;
+  for (float x = -0.9f; x <= 0.9f; x += 0.03f) {
+    for (float z = -0.9f; z <= 0.9f; z += 0.03f) {
+      const Rgb pixel = shot_.AtWorld(tray->transform()->TransformPoint({x, 0.1f, z}));
+      if (pixel.b > pixel.r + 8) ++holes;
+    }
+  }
+  EXPECT_EQ(holes, 0);
+}
+
 TEST_F(BoardPictureTest, ACoveredStackIsVisiblyGrayAndItsUncoveredTwinInColour) {
   // The upper tray stands over the right-hand places of the lower one only, so the left half of
   // the covered stacks is still in view.
@@ -131,10 +161,16 @@ TEST_F(BoardPictureTest, TheCurrentTargetsRackIsTintedWithItsColour) {
   DrawAndSave("level1-target");
   game::Target* target = game::CoreGameplay::instance->currentTarget.get();
   ASSERT_NE(target, nullptr);
-  // The right-hand part of the rack, where no plate of a six-plate target lands.
-  const glm::vec3 onRack = target->transform()->TransformPoint({-0.8f, 0.075f, 0.0f});
-  const Rgb pixel = shot_.AtWorld(onRack);
+  // The middle of the frame at the rack's right end, where no plate of a target lands.
+  const float frameMiddle = -0.15f - platform::gl::kRackFrame * 0.5f;
+  const glm::vec3 onFrame =
+      target->transform()->TransformPoint({frameMiddle, platform::gl::kRackTop, 0.0f});
+  const Rgb pixel = shot_.AtWorld(onFrame);
   EXPECT_EQ(NearestPaletteColor(pixel), target->color) << pixel;
+  // The bed inside it is light, so the target's own plates stand out on it.
+  const glm::vec3 onBed = target->transform()->TransformPoint({-1.0f, 0.06f, 0.0f});
+  const Rgb bed = shot_.AtWorld(onBed);
+  EXPECT_GT(std::min({bed.r, bed.g, bed.b}), 200) << bed;
 }
 
 TEST_F(BoardPictureTest, AMysteryStackHidesItsColourUntilItsNeighbourIsPlayed) {
@@ -167,6 +203,33 @@ TEST_F(BoardPictureTest, AMysteryStackHidesItsColourUntilItsNeighbourIsPlayed) {
   DrawAndSave("mystery-open");
   const Rgb open = shot_.AtWorld(TopOfStack(*hidden));
   EXPECT_EQ(NearestPaletteColor(open), game::ColorType::Blue) << open;
+}
+
+TEST_F(BoardPictureTest, AClosedTrayShowsItsLidUntilItsNeighbourIsEmptiedThenItsStacks) {
+  testing_support::GameSetup setup;
+  GameFixture::TraySpec closed{2.0f, 0.0f, 0.0f};
+  closed.mystery = true;
+  setup.levels = {GameFixture::LevelJson("1", 3, 2, {{0.0f, 0.0f, 0.0f}, closed},
+                                         {{1}, {1}, {3}, {3}, {2}, {2}, {4}, {4}},
+                                         {"Red", "Blue", "Green", "Yellow"})};
+  Open(setup);
+  DrawAndSave("mystery-tray-closed");
+  game::Plate* inside = shot_.fixture().stack(4);  // on the closed tray
+  ASSERT_NE(inside, nullptr);
+  ASSERT_TRUE(inside->parentTray && inside->parentTray->isMystery);
+  const Rgb lid = shot_.AtWorld(TopOfStack(*inside));
+  EXPECT_NE(NearestPaletteColor(lid), inside->plateInfo.color) << "seen through the lid: " << lid;
+  EXPECT_GT(lid.b, lid.g + 20) << "not the lid's violet: " << lid;
+
+  // Emptying the open tray beside it opens the closed one.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(shot_.fixture().Tap(i));
+    ASSERT_TRUE(shot_.fixture().Settle());
+  }
+  ASSERT_FALSE(inside->parentTray->isMystery);
+  DrawAndSave("mystery-tray-open");
+  const Rgb open = shot_.AtWorld(TopOfStack(*inside));
+  EXPECT_EQ(NearestPaletteColor(open), inside->plateInfo.color) << open;
 }
 
 TEST_F(BoardPictureTest, PlatesInFlightAreDrawnWhereTheyAreInTheirColour) {

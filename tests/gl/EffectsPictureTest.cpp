@@ -133,7 +133,7 @@ TEST_F(EffectsPictureTest, ThroughAPerspectiveCameraStacksStillShowWhereTheCamer
     game::Plate* stack = ref.get();
     ASSERT_NE(stack, nullptr);
     const glm::vec3 top = stack->singlePlates.back()->transform()->position() +
-                          glm::vec3(0.0f, platform::gl::kPlateHeight - 0.05f, 0.0f);
+                          glm::vec3(0.0f, platform::gl::kPlateWell, 0.0f);
     const Rgb pixel = shot_.AtWorld(top);
     EXPECT_LT(Distance(pixel, ToRgb(stack->lightColor)), 45.0f) << pixel;
   }

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/Plate.h"
 #include "tests/gl/SceneShot.h"
@@ -48,6 +49,21 @@ TEST_F(FrameCostTest, LevelTwelveMidFlightWithEffectsNeedsAtMostThirtyDrawCalls)
   EXPECT_GT(stats.triangles, 100000) << "level 12 has about two hundred plates";
 }
 
+TEST_F(FrameCostTest, LevelTwelveMidFlightWithTheInterfaceOnTopStaysWithinThirtyDrawCalls) {
+  OpenLevel(12);
+  platform::gl::UiRenderer ui;
+  std::string error;
+  ASSERT_TRUE(ui.Init(platform::gl::UiRenderer::DefaultAtlasPath(), &error)) << error;
+  for (int index : {40, 44, 60}) {
+    ASSERT_TRUE(shot_.fixture().Tap(index));
+    shot_.fixture().Advance(0.2);
+  }
+  shot_.Draw(&ui);
+  shot_.Save("level12-busy-with-interface");
+  EXPECT_GT(shot_.stats().drawCalls, shot_.renderer().stats().drawCalls) << "no interface drawn";
+  EXPECT_LE(shot_.stats().drawCalls, 30);
+}
+
 // One game at a time: each board is drawn by its own context, renderer and game.
 struct BoardCost {
   int drawCalls;
@@ -71,6 +87,19 @@ TEST(FrameCostScaleTest, DrawCallsStayFlatFromTheSmallestToTheLargestBoard) {
   EXPECT_LE(large.drawCalls, small.drawCalls + 1);
   // Seventeen trays and two hundred plates against one tray and twelve, docks in both.
   EXPECT_GT(large.triangles, 5 * small.triangles);
+}
+
+TEST_F(FrameCostTest, DrawingReadsMaterialsWithoutMakingCopies) {
+  OpenLevel(12);
+  ASSERT_TRUE(shot_.fixture().Tap(40));
+  shot_.fixture().Advance(0.1);
+  engine::Material::ResetCopyCount();
+  for (int frame = 0; frame < 3; ++frame) {
+    shot_.fixture().Frame();
+    shot_.Draw();
+  }
+  // The game itself copies nothing in a frame of flight either; any copy here is the renderer's.
+  EXPECT_EQ(engine::Material::CopyCount(), 0);
 }
 
 TEST_F(FrameCostTest, AMeshNameWithoutAMeshIsWarnedOnceAndDrawsNothing) {

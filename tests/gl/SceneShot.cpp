@@ -17,9 +17,11 @@ bool SceneShot::Init(testing_support::GameSetup setup, std::string* error) {
   return true;
 }
 
-void SceneShot::Draw() {
+void SceneShot::Draw(platform::gl::UiRenderer* ui) {
   context_.Bind();
   renderer_.Draw(fixture_->scene(), kWidth, kHeight);
+  stats_ = renderer_.stats();
+  if (ui != nullptr) ui->Draw(fixture_->scene(), kWidth, kHeight, stats_);
   pixels_ = context_.ReadPixels();
 }
 

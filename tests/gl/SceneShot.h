@@ -12,6 +12,7 @@
 
 #include "platform/gl/Renderer.h"
 #include "platform/gl/native/OffscreenContext.h"
+#include "platform/gl/ui/UiRenderer.h"
 #include "tests/support/GameFixture.h"
 
 namespace gl_testing {
@@ -39,8 +40,11 @@ class SceneShot {
   testing_support::GameFixture& fixture() { return *fixture_; }
   platform::gl::Renderer& renderer() { return renderer_; }
 
-  // Draws one frame of the scene as it stands and reads it back.
-  void Draw();
+  // Draws one frame of the scene as it stands and reads it back: the 3D pass, then the interface
+  // pass when one is given (it must have been set up on this shot's context).
+  void Draw(platform::gl::UiRenderer* ui = nullptr);
+  // Both passes' figures for the last Draw.
+  const platform::gl::FrameStats& stats() const { return stats_; }
   // The pixel at screen point `screen` (origin bottom left, as the engine's Screen counts),
   // averaged over its 3 x 3 neighbourhood so a single edge pixel does not decide.
   Rgb At(glm::vec2 screen) const;
@@ -58,6 +62,7 @@ class SceneShot {
   platform::gl::Renderer renderer_;
   std::unique_ptr<testing_support::GameFixture> fixture_;
   std::vector<std::uint8_t> pixels_;
+  platform::gl::FrameStats stats_;
 };
 
 }  // namespace gl_testing
