@@ -156,6 +156,7 @@ void TopCentre(GameObject* o, glm::vec2 at, glm::vec2 size) {
 void Caption(engine::Text* caption) {
   Place(caption, {0.0f, 432.0f}, {800.0f, 130.0f});
   Style(caption, 88.0f, kCaptionWhite, 5.0f, kCaptionRim);
+  caption->resizeTextForBestFit = true;
 }
 
 void Icon(Scene& s, const char* name, GameObject* parent, const char* sprite, glm::vec2 at,
@@ -223,10 +224,11 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   Fill(levelText);
   Style(levelText, 84.0f, kCaptionWhite, 7.0f, kLabelRim);
   GameObject* hardLevelTextHolder = Make(s, "HardLevelTextHolder", safeArea);
-  TopCentre(hardLevelTextHolder, {0.0f, -170.0f}, {640.0f, 90.0f});
+  // Shown instead of the level label, in its place.
+  TopCentre(hardLevelTextHolder, {0.0f, -50.0f}, {640.0f, 120.0f});
   engine::Text* hardLevelText = Label(s, "HardLevelText", hardLevelTextHolder, "困难关卡");
   Fill(hardLevelText);
-  Style(hardLevelText, 60.0f, kHardRed, 6.0f, kLabelRim);
+  Style(hardLevelText, 76.0f, kHardRed, 7.0f, kLabelRim);
   hardLevelTextHolder->SetActive(false);
   engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
   Place(hint, {0.0f, -300.0f}, {1000.0f, 140.0f});
@@ -330,9 +332,8 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   auto* milestoneIcon = milestoneIconObject->AddComponent<engine::Image>();
   milestoneIconObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 20.0f};
   engine::Text* milestoneText = Label(s, "MilestoneText", milestone.window, "");
-  // The caption of this panel changes with the milestone; the Latin one is long, so it is smaller.
+  // The caption of this panel changes with the milestone; a long one shrinks to fit its ribbon.
   Caption(milestoneText);
-  milestoneText->fontSize = 72.0f;
   MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f},
              [close = engine::Ref<PanelAnimation>(milestone.animation)] {
                PlayButtonSound();

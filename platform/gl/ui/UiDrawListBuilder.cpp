@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
@@ -37,6 +38,9 @@ void DrawImage(const engine::Image& image, const engine::Rect& box, const engine
   state.screen = screen;
   if (const auto* toggle = image.gameObject()->GetComponent<engine::Toggle>()) {
     state.isOn = toggle->isOn();
+  }
+  if (const auto* control = image.gameObject()->GetComponent<engine::Selectable>()) {
+    state.pressed = image.gameObject()->scene().GetSystem<engine::UISystem>().IsPressed(control);
   }
   known = DrawSprite(painter, image.sprite, state);
   if (!known) {
@@ -96,6 +100,7 @@ void UiDrawListBuilder::DrawText(const engine::Text& text, const engine::Rect& b
   TextStyle style;
   style.size = text.fontSize * scale;
   style.alignment = text.alignment;
+  style.bestFit = text.resizeTextForBestFit;
   style.color = text.color;
   style.outline = text.outlineWidth * scale;
   style.outlineColor = text.outlineColor;

@@ -5,6 +5,7 @@
 
 #include "platform/gl/ui/GlyphAtlas.h"
 #include "platform/gl/ui/TextLayout.h"
+#include "platform/gl/ui/Utf8.h"
 
 namespace platform::gl {
 
@@ -113,8 +114,6 @@ void UiPainter::Star(glm::vec2 center, float radius, float inner, float round,
 void UiPainter::Glyph(char32_t cp, glm::vec2 center, float size, const engine::Color& color,
                       float outline, const engine::Color& outlineColor) {
   if (!atlas_) return;
-  char utf8[5] = {};
-  if (cp < 0x80) utf8[0] = static_cast<char>(cp);
   TextStyle style;
   style.size = size * unit_;
   style.color = Tint(color);
@@ -122,7 +121,8 @@ void UiPainter::Glyph(char32_t cp, glm::vec2 center, float size, const engine::C
   style.outlineColor = Tint(outlineColor);
   const glm::vec2 c = ToScreen(center);
   const float half = style.size;
-  AddText(list_, *atlas_, utf8, {c.x - half, c.y - half, 2.0f * half, 2.0f * half}, style);
+  AddText(list_, *atlas_, EncodeUtf8(cp), {c.x - half, c.y - half, 2.0f * half, 2.0f * half},
+          style);
 }
 
 }  // namespace platform::gl

@@ -29,6 +29,8 @@ class UiPainter {
   // Half the box's width and height in box units (the longer one is above 1).
   glm::vec2 halfExtent() const { return box_.size() * 0.5f / unit_; }
   float unit() const { return unit_; }
+  // Moves everything drawn after it by `by` box units (a pressed button's face sinking).
+  void Shift(glm::vec2 by) { shift_ = by; }
 
   // A rounded box; radius and softness in box units. `bottom` defaults to `top` (no gradient).
   void Box(glm::vec2 center, glm::vec2 half, float radius, const engine::Color& top);
@@ -52,7 +54,7 @@ class UiPainter {
              float outline = 0.0f, const engine::Color& outlineColor = {});
 
  private:
-  glm::vec2 ToScreen(glm::vec2 p) const { return origin_ + p * unit_; }
+  glm::vec2 ToScreen(glm::vec2 p) const { return origin_ + (p + shift_) * unit_; }
   engine::Color Tint(const engine::Color& c) const { return c * tint_; }
 
   UiDrawList& list_;
@@ -61,6 +63,7 @@ class UiPainter {
   const GlyphAtlas* atlas_;
   glm::vec2 origin_;
   float unit_;
+  glm::vec2 shift_{0.0f};
 };
 
 }  // namespace platform::gl

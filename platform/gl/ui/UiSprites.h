@@ -10,7 +10,8 @@ namespace platform::gl {
 
 // What a picture may show besides its name: the state of the control it belongs to.
 struct SpriteState {
-  bool isOn = true;  // a toggle's switch
+  bool isOn = true;      // a toggle's switch
+  bool pressed = false;  // a finger is down on the control: it sinks onto its lip
   // The whole screen, pixels: a modal backdrop dims all of it, notch and rounded corners included,
   // though its panel is laid out in the safe area.
   engine::Rect screen;

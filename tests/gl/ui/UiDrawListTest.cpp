@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -372,6 +373,127 @@ TEST(UiWorldTextTest, LockedDocksShowTheirUnlockLevelWhereTheCameraSeesThem) {
     }
     EXPECT_EQ(shown, c.shownLocks);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The face of a button sinks while a finger is down on it and comes back up when it lifts.
+TEST(UiPressedTest, AButtonSinksWhileAFingerIsDownOnItAndRisesWhenItLifts) {
+  GameFixture f;
+  f.Start();
+  f.Advance(0.5);
+  engine::GameObject& exit = *ui_testing::Ui().exitPanel;
+  exit.SetActive(true);
+  f.Advance(0.5);
+  engine::GameObject* button = ui_testing::Window(exit).FindChild("ContinueButton")->gameObject();
+  const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+  UiDrawListBuilder builder(&Atlas());
+  UiDrawList list;
+  const glm::vec2 screen(1080.0f, 1920.0f);
+  // The icon is drawn last: where its last quad stands tells where the face is.
+  const auto faceY = [&] {
+    builder.Build(f.scene(), screen, list);
+    const UiDrawItem* item = ItemOf(builder, *button);
+    EXPECT_NE(item, nullptr);
+    if (!item) return 0.0f;
+    UiDrawItem last = *item;
+    last.firstQuad = item->firstQuad + item->quadCount - 1;
+    last.quadCount = 1;
+    return QuadBounds(list, last).center().y;
+  };
+  const float up = faceY();
+  auto& input = engine::Input::System();
+  input.QueueTouch({0, at, engine::TouchPhase::Began});
+  f.Frame();
+  const float down = faceY();
+  EXPECT_LT(down, up - 3.0f) << "sunk onto its lip";
+  input.QueueTouch({0, at, engine::TouchPhase::Ended});
+  f.Frame();
+  f.Advance(0.5);
+  EXPECT_FALSE(exit.activeSelf()) << "the lift clicked it";
+  exit.SetActive(true);
+  f.Advance(0.5);
+  EXPECT_FLOAT_EQ(faceY(), up);
+}
+
+}  // namespace
+
+namespace {
+
+// Two canvases of their own, each with pictures: no game.
+class DrawOrderTest : public testing::Test {
+ protected:
+  void TearDown() override { engine::Screen::Reset(); }
+  engine::GameObject* MakeCanvas(const char* name, int sortingOrder) {
+    engine::GameObject* o = scene_.CreateGameObject(name);
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {400.0f, 200.0f};
+    canvas->sortingOrder = sortingOrder;
+    o->AddComponent<engine::RectTransform>();
+    return o;
+  }
+  engine::GameObject* MakeImage(const char* name, engine::GameObject* parent,
+                                const char* sprite = "") {
+    engine::GameObject* o = scene_.CreateGameObject(name, &parent->transform());
+    o->AddComponent<engine::RectTransform>();
+    o->AddComponent<engine::Image>()->sprite = sprite;
+    return o;
+  }
+  std::vector<std::string> Order() {
+    builder_.Build(scene_, {400.0f, 200.0f}, list_);
+    std::vector<std::string> names;
+    for (const UiDrawItem& item : builder_.items())
+      names.push_back(item.graphic->gameObject()->name);
+    return names;
+  }
+  engine::Scene scene_;
+  UiDrawListBuilder builder_{&Atlas()};
+  UiDrawList list_;
+};
+
+TEST_F(DrawOrderTest, HigherSortingOrderOnTopThenParentsBeforeChildrenThenSiblingsInOrder) {
+  engine::Screen::Set(400, 200);
+  engine::GameObject* front = nullptr;
+  {
+    engine::Scene::BuildScope build(scene_);
+    front = MakeCanvas("Front", 5);
+    engine::GameObject* back = MakeCanvas("Back", 0);
+    engine::GameObject* panel = MakeImage("FrontPanel", front);
+    MakeImage("FrontPanelChild", panel);
+    MakeImage("FrontSibling", front);
+    MakeImage("BackPanel", back);
+  }
+  scene_.Step(0.016);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"BackPanel", "FrontPanel", "FrontPanelChild",
+                                               "FrontSibling"}));
+  // The list's quads follow the same order: what is listed later is drawn over the earlier.
+  const auto& items = builder_.items();
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    EXPECT_GE(items[i].firstQuad, items[i - 1].firstQuad + items[i - 1].quadCount);
+  }
+  front->GetComponent<engine::Canvas>()->SetEnabled(false);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"BackPanel"})) << "a disabled canvas draws nothing";
+}
+
+TEST_F(DrawOrderTest, ASpriteWithoutAPictureIsAPlainBoxReportedOnce) {
+  engine::Screen::Set(400, 200);
+  engine::Log::SetStderrEnabled(false);
+  engine::RecordingLogSink log;
+  {
+    engine::Scene::BuildScope build(scene_);
+    MakeImage("Odd", MakeCanvas("Canvas", 0), "no_such_picture");
+  }
+  scene_.Step(0.016);
+  for (int frame = 0; frame < 3; ++frame) Order();
+  ASSERT_EQ(builder_.items().size(), 1u);
+  EXPECT_EQ(builder_.items()[0].quadCount, 1u);
+  int warnings = 0;
+  for (const auto& line : log.lines()) {
+    warnings += line.text.find("no_such_picture") != std::string::npos;
+  }
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace
