@@ -11,8 +11,9 @@
 //   audio.Resume();
 //
 // From Init on it plays what the scene's AudioSources say (clip, volume, loop, mute, overlapping
-// one-shots, stop) and follows later changes of their volume and mute. The game itself starts no
-// music; a front-end that wants it calls the audio manager's PlayBGM(SoundNames::BGM).
+// one-shots, stop) and follows later changes of their volume and mute; a sound cut short by a
+// restart or a stop fades out rather than clicking. The game itself starts no music; a front-end
+// that wants it calls the audio manager's PlayBGM(SoundNames::BGM).
 //
 // Without an audio device the game runs silently: Init logs one warning (and gives its text in
 // `warning`), answers false, and every other call does nothing.

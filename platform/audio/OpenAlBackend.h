@@ -21,7 +21,7 @@ class OpenAlBackend : public engine::AudioBackend {
   // A stopped voice is not cut off (a cut mid-wave is heard as a click): its gain goes to 0,
   // which OpenAL ramps down smoothly, and its source is left alone this long before it plays
   // anything else.
-  static constexpr double kFadeSeconds = 0.06;
+  static constexpr double kFadeSeconds = 0.1;
 
   // Uploads every clip of `bank` (which may be dropped afterwards).
   explicit OpenAlBackend(const SoundBank& bank);

@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "sounds/bad.json: a recipe needs \"voices\" or \"tracks\" with notes"},
         BadRecipe{"EffectWithAWrongKey", R"({"voices": [{}], "reverb": {"room": 1}})",
                   "sounds/bad.json: reverb.room: unknown key"},
+        BadRecipe{"NoteBeyondAMinute", R"({"tempo": 60, "tracks": [{"notes": [[50, "A4", 20]]}]})",
+                  "sounds/bad.json: tracks[0].notes[0]: sounds until 70.05 s; a clip may last at "
+                  "most 60 s"},
+        BadRecipe{"VoiceBeyondAMinute",
+                  R"({"voices": [{"freq": 440}, {"start": 50, "hold": 20, "release": 1}]})",
+                  "sounds/bad.json: voices[1]: sounds until 71 s; a clip may last at most 60 s"},
         BadRecipe{"NotAnObject", R"([1, 2])",
                   "sounds/bad.json: expected an object, found an array"}),
     [](const ::testing::TestParamInfo<BadRecipe>& info) { return std::string(info.param.name); });

@@ -20,6 +20,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "platform/audio/OpenAlAudio.h"
+#include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/WavFile.h"
 #include "tests/support/GameFixture.h"
 
@@ -225,10 +226,12 @@ TEST(OpenAlWaveTest, TheMusicPlaysUntilItsSwitchIsTurnedOff) {
   ASSERT_TRUE(run.OpenAudio());
   const std::vector<SoundClip>& clips = BundledBank().clips();
   run.fixture().Start();
+  double on = run.Now();
   game::AudioManager::Instance()->PlayBGM(game::SoundNames::BGM, 0.8f);
   run.fixture().Advance(0.6);
-  double off = run.Now();
   game::AudioManager::Instance()->SetMusicEnable(false);
+  run.fixture().Frame();  // whose update mutes the music
+  double off = run.Now();
   run.fixture().Advance(0.5);
   std::vector<float> recording = run.Recording();
 
@@ -237,13 +240,14 @@ TEST(OpenAlWaveTest, TheMusicPlaysUntilItsSwitchIsTurnedOff) {
     if (c.name == "bgm") music = &c;
   }
   ASSERT_NE(music, nullptr);
-  auto heard = testing_support::FindClip(recording, Opening(*music, 0.3), 0, SampleAt(0.3));
+  auto heard = testing_support::FindClip(recording, Opening(*music, 0.3), SampleAt(on - 0.12),
+                                         SampleAt(on + 0.15));
   EXPECT_GT(heard.score, 0.9) << "the music is not heard";
-  // Silent from shortly after the switch: the next frame mutes it, the mixer follows within its
-  // period (later when the machine is busy, hence the margin).
+  // Silent from shortly after the frame that muted it: the mixer follows within its period
+  // (later when the machine is busy, hence the margin).
   EXPECT_LT(
       testing_support::Peak(std::vector<float>(
-          recording.begin() + static_cast<std::ptrdiff_t>(SampleAt(off + 0.2)), recording.end())),
+          recording.begin() + static_cast<std::ptrdiff_t>(SampleAt(off + 0.15)), recording.end())),
       1e-6f);
 }
 
@@ -317,6 +321,40 @@ TEST(OpenAlWaveTest, ASoundCutShortByARestartOrAStopFadesInsteadOfClicking) {
   // ...with no step anywhere steeper than the tones themselves make (a cut mid-wave of this
   // tone jumps by up to 0.5 between two samples; the tone alone moves by at most 0.031).
   EXPECT_LT(testing_support::StepQuantile(recording, 1.0), 0.08f);
+}
+
+TEST(OpenAlWaveTest, MoreOverlappingSoundsThanVoicesCutTheOldestNeverTheNewestOrTheMusic) {
+  SoundFolder sounds;
+  sounds.Write("plate_trail.json", R"({"voices": [{"freq": 440, "hold": 1.0, "gain": 0.002}]})");
+  sounds.Write("plate_tap.json", R"({"voices": [{"freq": 1320, "hold": 0.5, "gain": 0.3}]})");
+  sounds.Write("bgm.json", kToneLoop);
+  RealTimeGame run({}, sounds.path());
+  ASSERT_TRUE(run.OpenAudio());
+  run.fixture().Start();
+  auto* audio = game::AudioManager::Instance();
+  audio->PlayBGM(game::SoundNames::BGM, 0.1f);
+  for (int i = 0; i < OpenAlBackend::kMaxVoices + 8; ++i) {
+    audio->PlayOneShot(game::SoundNames::PlateTrail);
+  }
+  double tapAt = run.Now();
+  audio->PlayOneShot(game::SoundNames::PlateTap);  // the newest of all
+  run.fixture().Frame();
+  EXPECT_EQ(run.audio().playingVoices(), OpenAlBackend::kMaxVoices);
+  // The music kept its voice: stopping it frees one.
+  audio->StopBGM();
+  run.fixture().Frame();
+  EXPECT_EQ(run.audio().playingVoices(), OpenAlBackend::kMaxVoices - 1);
+  run.fixture().Advance(0.6);
+  EXPECT_TRUE(run.fixture().log().Of(engine::LogLevel::Error).empty());
+  std::vector<float> recording = run.Recording();
+
+  SoundBank bank;
+  std::vector<std::string> errors;
+  bank.LoadFolder(sounds.path(), errors);
+  ASSERT_NE(bank.Find("plate_tap"), nullptr);
+  auto tap = testing_support::FindClip(recording, Opening(*bank.Find("plate_tap"), 0.3),
+                                       SampleAt(tapAt - 0.12), SampleAt(tapAt + 0.15));
+  EXPECT_GT(tap.score, 0.8) << "the newest sound is not heard";
 }
 
 TEST(OpenAlWaveTest, ABadRecipeIsLoggedWithItsKeyAndOnlyItsClipIsSilent) {
