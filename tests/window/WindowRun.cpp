@@ -66,7 +66,11 @@ void KeepForPeople(const std::string& shot) {
 ProgramResult RunTrayfall(const sim_test::TempDir& dir, const std::vector<std::string>& args,
                           bool underXvfb, const std::string& env) {
   const std::string errFile = (dir.path() / "stderr.txt").string();
-  std::string command = env + " XDG_DATA_HOME=" + Quoted((dir.path() / "data").string()) + " ";
+  // Under the sanitizers the GL driver's and X library's own allocations would count as leaks of
+  // the program; ours are checked by the other tests.
+  std::string command =
+      env + " ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + Quoted((dir.path() / "data").string()) +
+      " ";
   // Tests run side by side, each with a server of its own: -a takes the first free display from a
   // number of this process's own, so two servers rarely race for one number.
   if (underXvfb)
