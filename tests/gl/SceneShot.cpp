@@ -81,7 +81,7 @@ glm::vec2 SceneShot::ScreenOf(const glm::vec3& world) const {
 }
 
 std::string SceneShot::Save(const std::string& name) const {
-  const std::filesystem::path dir = std::filesystem::current_path() / "gl-shots";
+  const std::filesystem::path dir = TF_GL_SHOTS_DIR;
   std::filesystem::create_directories(dir);
   const std::string path = (dir / (name + ".png")).string();
   platform::gl::WritePng(path, kWidth, kHeight, pixels_);

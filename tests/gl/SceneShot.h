@@ -54,7 +54,7 @@ class SceneShot {
   Rgb AtWorld(const glm::vec3& world) const { return At(ScreenOf(world)); }
   // The engine camera's screen point of a world position.
   glm::vec2 ScreenOf(const glm::vec3& world) const;
-  // Writes the last frame to <build>/gl-shots/<name>.png and answers the path.
+  // Writes the last frame to <build folder>/gl-shots/<name>.png and answers the path.
   std::string Save(const std::string& name) const;
 
  private:

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,8 @@ struct FollowCase {
   float playGain;     // the played voice after the change (volume 0.8)
   float oneShotGain;  // a one-shot played at scale 0.5
 };
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioPlayerFollowTest : public AudioPlayerTest,
                               public ::testing::WithParamInterface<FollowCase> {};

@@ -1,6 +1,7 @@
 // Reading sound recipes: what a well-formed recipe turns into, and the message a bad one gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/storage/Json.h"
@@ -38,6 +39,8 @@ struct BadRecipe {
   const char* text;
   const char* message;
 };
+
+void PrintTo(const BadRecipe& c, std::ostream* os) { *os << c.name; }
 
 class BadRecipeTest : public ::testing::TestWithParam<BadRecipe> {};
 
