@@ -13,16 +13,20 @@ export NODE_PATH := /usr/share/nodejs
 
 # Sources clang-format keeps in shape; folders that do not exist yet are skipped.
 FORMAT_DIRS := engine game apps platform tests bench tools
-# Arguments handed to trayfall-sim by `make play`.
+# Arguments handed to trayfall by `make play`, and to trayfall-sim by `make sim`.
 PLAY_ARGS ?=
+SIM_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap fuzz soak kill-test test test-native test-web debug web play bench asan format format-check clean
+.PHONY: help bootstrap fuzz soak kill-test test test-native test-web debug web play sim screenshots bench levels asan format format-check clean
 
 help:
-	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
+	@echo "make play          open the game's window on the bundled levels, with your saved progress"
+	@echo "make sim           play every bundled level headless by its winning script (trayfall-sim)"
+	@echo "make screenshots   redraw docs/screenshots/ from scripted runs of the window (under Xvfb)"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
+	@echo "make levels        rebuild the bundled levels from assets/levels/recipe.json"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make fuzz          run every fuzz target FUZZ_SECONDS (default 60) each; FUZZ_TARGETS picks some"
 	@echo "make soak          SOAK_GAMES (default 10000) seeded random games under ASan and UBSan"
@@ -55,20 +59,33 @@ test: test-native test-web
 debug: preset-debug
 web: preset-web
 
-# Until the windowed game exists, playing means the headless simulator: every bundled level, in
-# file order, played by its winning script, with one store file so progress carries from level to
-# level (the store starts fresh at each `make play`).
+# The game in its window, on the bundled levels, with the player's own store in the data folder
+# ($XDG_DATA_HOME/trayfall, else ~/.local/share/trayfall). Only the program is built.
+PLAY_BIN := build/debug/apps/trayfall/trayfall
+play: bootstrap
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target trayfall
+	$(PLAY_BIN) $(PLAY_ARGS)
+
+# Headless: every bundled level, in file order, played by its winning script, with one store file
+# so progress carries from level to level (the store starts fresh at each `make sim`).
 PLAY_SIM := build/debug/apps/trayfall-sim/trayfall-sim
-PLAY_STORE := build/debug/play-progress.db
-play: preset-debug
-	@echo "make play: there is no windowed game yet; this is the headless simulator trayfall-sim"
+SIM_STORE := build/debug/sim-progress.db
+sim: bootstrap
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target trayfall-sim
 	@echo "playing each bundled level by assets/levels/solutions/<n>.sim (full output: $(PLAY_SIM) --help)"
-	@rm -f $(PLAY_STORE) $(PLAY_STORE)-wal $(PLAY_STORE)-shm
+	@rm -f $(SIM_STORE) $(SIM_STORE)-wal $(SIM_STORE)-shm
 	@for n in $$(ls assets/levels | sed -n 's/^\([0-9][0-9]*\)\.json$$/\1/p' | sort -n); do \
 	  script=assets/levels/solutions/$$n.sim; \
 	  if [ ! -f $$script ]; then echo "file $$n: no solution script, skipped"; continue; fi; \
-	  $(PLAY_SIM) --store $(PLAY_STORE) --script $$script --summary $(PLAY_ARGS); \
+	  $(PLAY_SIM) --store $(SIM_STORE) --script $$script --summary $(SIM_ARGS); \
 	done
+
+screenshots: bootstrap
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target trayfall trayfall-sim
+	scripts/screenshots
 
 bench: preset-release
 	@if [ -x build/release/bench/trayfall_bench ]; then \
@@ -80,6 +97,16 @@ bench: preset-release
 	@if [ -x build/release/bench/trayfall_render_bench ]; then \
 	  ./build/release/bench/trayfall_render_bench; \
 	fi
+
+# The bundled levels, their winning scripts, the level list and the README's table, all from the
+# one recipe; the same recipe always gives the same files.
+LEVEL_TOOL := build/release/apps/trayfall-level/trayfall-level
+levels: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target trayfall-level
+	$(LEVEL_TOOL) generate --recipe assets/levels/recipe.json --out-dir assets/levels \
+	  --table build/release/levels-table.md --jobs $(JOBS)
+	@echo "make levels: table of the bundled levels in build/release/levels-table.md (README, \"The bundled levels\")"
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)

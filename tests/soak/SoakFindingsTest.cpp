@@ -13,7 +13,8 @@ namespace {
 
 struct Finding {
   std::string name;
-  std::string bundledLevel;  // file name in the bundled levels folder
+  std::string
+      levelFile;  // from the source folder; kept there, so a remade bundled set moves nothing
   std::uint64_t seed;
   std::string script;
   friend void PrintTo(const Finding& f, std::ostream* out) { *out << f.name; }
@@ -26,8 +27,8 @@ TEST_P(SoakFindingsTest, KeepsEveryInvariant) {
   const Finding& finding = GetParam();
   soak::SoakGameResult result;
   result.seed = finding.seed;
-  result.levelName = "bundled " + finding.bundledLevel;
-  const std::string path = game::GameContentPaths::Bundled().levelsDir + "/" + finding.bundledLevel;
+  result.levelName = finding.levelFile;
+  const std::string path = std::string(TF_SOURCE_DIR) + "/" + finding.levelFile;
   result.levelText = game::ReadTextFile(path).value_or("");
   ASSERT_FALSE(result.levelText.empty()) << path;
   result.script = finding.script;
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Lost while the next target was still coming in; on arrival it took its plates from two
         // docks, and the packing that ran inside that fill read the second dock as still full:
         // the first dock kept the colour with no plate in it.
-        Finding{"DrainAfterALossLeavesNoColouredEmptyDock", "11.json", 305,
+        Finding{"DrainAfterALossLeavesNoColouredEmptyDock", "tests/support/levels/11.json", 305,
                 "wait 0.642\nwait 0.074\nhit 16\nresume\nwait 0.368\ntap 3\ntap 4\nwait 0.163\n"
                 "tap 16\ntap 1\nwait 2.417\n"}),
     [](const auto& info) { return info.param.name; });
