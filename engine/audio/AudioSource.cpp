@@ -18,17 +18,18 @@ int gNextListener = 1;
 
 void AudioSource::Play() {
   isPlaying_ = true;
-  Notify({AudioEvent::Kind::Play, clip, volume, loop, mute});
+  Notify({AudioEvent::Kind::Play, clip, volume, loop, mute, 1.0f});
 }
 
 void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
   ++oneShots_;
-  Notify({AudioEvent::Kind::PlayOneShot, oneShotClip, volume * volumeScale, false, mute});
+  Notify(
+      {AudioEvent::Kind::PlayOneShot, oneShotClip, volume * volumeScale, false, mute, volumeScale});
 }
 
 void AudioSource::Stop() {
   isPlaying_ = false;
-  Notify({AudioEvent::Kind::Stop, clip, volume, loop, mute});
+  Notify({AudioEvent::Kind::Stop, clip, volume, loop, mute, 1.0f});
 }
 
 int AudioSource::AddListener(std::function<void(const AudioSource&, const AudioEvent&)> listener) {

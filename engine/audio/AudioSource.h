@@ -1,7 +1,8 @@
 #pragma once
 // A player for one clip. Headless it plays nothing; it keeps the state a front-end needs to make
 // the sound (clip, volume, loop, mute, playing) and tells listeners about every start, so tests and
-// the simulator can hear the game.
+// the simulator can hear the game. A front-end makes it audible with an AudioPlayer, which also
+// follows later changes of `volume` and `mute`.
 
 #include <functional>
 #include <string>
@@ -14,9 +15,10 @@ struct AudioEvent {
   enum class Kind { Play, PlayOneShot, Stop };
   Kind kind;
   std::string clip;
-  float volume;
+  float volume;  // the source's volume, times the one-shot's own scale
   bool loop;
   bool mute;
+  float volumeScale;  // a one-shot's own scale; 1 for Play and Stop
 };
 
 class AudioSource : public Component {

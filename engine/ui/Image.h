@@ -1,5 +1,6 @@
 #pragma once
-// A picture on the interface, optionally partly filled (a countdown ring, a progress bar).
+// A picture on the interface, optionally partly filled (a progress bar): a fill amount below 1
+// shows only that fraction of the picture, from its left edge.
 
 #include <string>
 

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void SafeAreaHandler::Start() {
+void SafeAreaHandler::Start() { Apply(); }
+
+void SafeAreaHandler::Apply() {
   auto* rect = gameObject()->GetComponent<engine::RectTransform>();
   if (!rect) {
     engine::Log::Error("Interface: SafeAreaHandler on \"" + gameObject()->name +

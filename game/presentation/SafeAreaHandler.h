@@ -8,6 +8,11 @@
 namespace game {
 
 class SafeAreaHandler : public engine::Component {
+ public:
+  // Fits the anchors to the screen's safe area as it is now; Start does it once, a front-end
+  // again when the screen changes size.
+  void Apply();
+
  protected:
   void Start() override;
 };

@@ -109,6 +109,58 @@ engine::Text* Label(Scene& s, const char* name, GameObject* parent, std::string 
   return label;
 }
 
+const engine::Color kCaptionWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color kLabelRim{0.23f, 0.16f, 0.34f, 0.85f};
+const engine::Color kCaptionRim{0.76f, 0.33f, 0.09f, 1.0f};
+const engine::Color kHardRed{1.0f, 0.45f, 0.42f, 1.0f};
+const engine::Color kWindowInk{0.54f, 0.29f, 0.12f, 1.0f};
+
+void Style(engine::Text* text, float size, engine::Color color, float outline,
+           engine::Color outlineColor) {
+  text->fontSize = size;
+  text->color = color;
+  text->outlineWidth = outline;
+  text->outlineColor = outlineColor;
+}
+
+void Place(engine::Text* text, glm::vec2 at, glm::vec2 size) {
+  auto* rect = text->gameObject()->GetComponent<engine::RectTransform>();
+  rect->anchoredPosition = at;
+  rect->sizeDelta = size;
+}
+
+// Stretched over its parent.
+void Fill(engine::Text* text) {
+  auto* rect = text->gameObject()->GetComponent<engine::RectTransform>();
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
+  rect->sizeDelta = {0.0f, 0.0f};
+}
+
+// Hung from the top edge of its parent (the safe area: below the notch).
+void TopCentre(GameObject* o, glm::vec2 at, glm::vec2 size) {
+  auto* rect = o->AddComponent<engine::RectTransform>();
+  rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 1.0f};
+  rect->anchoredPosition = at;
+  rect->sizeDelta = size;
+}
+
+// A panel's caption, on the ribbon across the top of its window.
+void Caption(engine::Text* caption) {
+  Place(caption, {0.0f, 452.0f}, {800.0f, 130.0f});
+  Style(caption, 88.0f, kCaptionWhite, 5.0f, kCaptionRim);
+}
+
+void Icon(Scene& s, const char* name, GameObject* parent, const char* sprite, glm::vec2 at) {
+  GameObject* o = Make(s, name, parent);
+  auto* rect = o->AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = at;
+  rect->sizeDelta = {110.0f, 110.0f};
+  auto* image = o->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+}
+
 std::vector<Sound> ConfiguredSounds() {
   // One entry for every sound the game plays; TargetFill is not configured (nothing plays it).
   return {
@@ -145,23 +197,40 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   refs.canvas->matchWidthOrHeight =
       1.0f;  // keep the reference height: a narrower screen shows less width
   auto* canvasRect = canvasObject->AddComponent<engine::RectTransform>();
+  // Children are drawn in order, later ones on top: the tutorial's hand and hint come before the
+  // panels so that an open panel covers them.
+  // The hand lies over the board: it must not keep the stack it points at from a tap.
+  GameObject* hand = Make(s, "TutorialHand", canvasObject);
+  hand->AddComponent<engine::RectTransform>()->sizeDelta = {220.0f, 220.0f};
+  auto* handImage = hand->AddComponent<engine::Image>();
+  handImage->sprite = "tutorial_hand";
+  handImage->raycastTarget = false;
+  hand->SetActive(false);
   GameObject* safeArea = Make(s, "SafeArea", canvasObject);
   Stretch(safeArea);
   safeArea->AddComponent<SafeAreaHandler>();
   GameObject* levelTextHolder = Make(s, "LevelTextHolder", safeArea);
-  levelTextHolder->AddComponent<engine::RectTransform>();
+  TopCentre(levelTextHolder, {0.0f, -50.0f}, {640.0f, 120.0f});
   engine::Text* levelText = Label(s, "LevelText", levelTextHolder, "");
+  Fill(levelText);
+  Style(levelText, 84.0f, kCaptionWhite, 7.0f, kLabelRim);
   GameObject* hardLevelTextHolder = Make(s, "HardLevelTextHolder", safeArea);
-  hardLevelTextHolder->AddComponent<engine::RectTransform>();
-  Label(s, "HardLevelText", hardLevelTextHolder, "困难关卡");
+  TopCentre(hardLevelTextHolder, {0.0f, -170.0f}, {640.0f, 90.0f});
+  engine::Text* hardLevelText = Label(s, "HardLevelText", hardLevelTextHolder, "困难关卡");
+  Fill(hardLevelText);
+  Style(hardLevelText, 60.0f, kHardRed, 6.0f, kLabelRim);
   hardLevelTextHolder->SetActive(false);
+  engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
+  Place(hint, {0.0f, -560.0f}, {1000.0f, 140.0f});
+  Style(hint, 60.0f, kCaptionWhite, 7.0f, kLabelRim);
+  hint->gameObject()->SetActive(false);
   // The controls call the managers through their instances at click time, so the bindings do not
   // depend on the order in which the managers are made below.
   PanelParts settings = Panel(s, "SettingsPanel", safeArea);
   GameObject* settingsPanel = settings.root;
   auto* settingsComponent = settings.root->AddComponent<SettingsPanel>();
   engine::Ref<SettingsPanel> sp(settingsComponent);
-  Label(s, "SettingsCaption", settings.window, "设置");
+  Caption(Label(s, "SettingsCaption", settings.window, "设置"));
   settingsComponent->toggleSFX =
       MakeToggle(s, "ToggleSFX", settings.window, {150.0f, 250.0f}, [sp](bool on) {
         if (sp) sp->SFXButtonCallback(on);
@@ -170,6 +239,8 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
       MakeToggle(s, "ToggleHaptic", settings.window, {150.0f, 100.0f}, [sp](bool on) {
         if (sp) sp->HapticButtonCallback(on);
       });
+  Icon(s, "SoundIcon", settings.window, "icon_sound", {-150.0f, 250.0f});
+  Icon(s, "HapticIcon", settings.window, "icon_haptic", {-150.0f, 100.0f});
   settingsComponent->Retry = MakeButton(s, "RetryButton", settings.window, {0.0f, -150.0f}, [sp] {
     if (sp) sp->ReplayCallback();
   });
@@ -185,15 +256,21 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] {
     if (sp) sp->ResumeGame();
   });
-  MakeButton(s, "SettingsButton", safeArea, {420.0f, 840.0f},
-             [panel = engine::Ref<GameObject>(settingsPanel)] {
-               if (UIManager::instance) UIManager::instance->SettingsButtonSound();
-               if (panel) panel->SetActive(true);
-             });
+  engine::Button* settingsButton = MakeButton(s, "SettingsButton", safeArea, {420.0f, 840.0f},
+                                              [panel = engine::Ref<GameObject>(settingsPanel)] {
+                                                if (UIManager::instance)
+                                                  UIManager::instance->SettingsButtonSound();
+                                                if (panel) panel->SetActive(true);
+                                              });
+  // A round control held in the safe area's top right corner, on any screen shape.
+  auto* settingsRect = settingsButton->gameObject()->GetComponent<engine::RectTransform>();
+  settingsRect->anchorMin = settingsRect->anchorMax = {1.0f, 1.0f};
+  settingsRect->anchoredPosition = {-100.0f, -100.0f};
+  settingsRect->sizeDelta = {140.0f, 140.0f};
 
   PanelParts win = Panel(s, "GameWinPanel", safeArea);
   GameObject* winPanel = win.root;
-  Label(s, "WinCaption", win.window, "过关！");
+  Caption(Label(s, "WinCaption", win.window, "过关！"));
   MakeButton(s, "NextButton", win.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(win.animation)] {
                if (!close || close->isClosing()) return;
@@ -204,7 +281,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
 
   PanelParts lose = Panel(s, "GameLosePanel", safeArea);
   GameObject* losePanel = lose.root;
-  Label(s, "LoseCaption", lose.window, "没有空位了");
+  Caption(Label(s, "LoseCaption", lose.window, "没有空位了"));
   MakeButton(s, "ReplayButton", lose.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(lose.animation)] {
                if (!close || close->isClosing()) return;
@@ -214,7 +291,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
 
   PanelParts exit = Panel(s, "ExitPanel", safeArea);
   GameObject* exitPanel = exit.root;
-  Label(s, "ExitCaption", exit.window, "要退出游戏吗？");
+  Caption(Label(s, "ExitCaption", exit.window, "要退出游戏吗？"));
   MakeButton(s, "ContinueButton", exit.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(exit.animation)] {
                PlayButtonSound();
@@ -223,7 +300,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
 
   PanelParts hard = Panel(s, "HardLevelPanel", safeArea);
   GameObject* hardPanel = hard.root;
-  Label(s, "HardLevelCaption", hard.window, "困难关卡");
+  Caption(Label(s, "HardLevelCaption", hard.window, "困难关卡"));
   MakeButton(s, "PlayButton", hard.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(hard.animation)] {
                if (!close || close->isClosing()) return;
@@ -237,22 +314,15 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   GameObject* milestoneIconObject = Make(s, "MilestoneIcon", milestone.window);
   milestoneIconObject->AddComponent<engine::RectTransform>()->sizeDelta = {400.0f, 400.0f};
   auto* milestoneIcon = milestoneIconObject->AddComponent<engine::Image>();
+  milestoneIconObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 60.0f};
   engine::Text* milestoneText = Label(s, "MilestoneText", milestone.window, "");
+  Place(milestoneText, {0.0f, -220.0f}, {820.0f, 120.0f});
+  Style(milestoneText, 68.0f, kWindowInk, 0.0f, kLabelRim);
   MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f},
              [close = engine::Ref<PanelAnimation>(milestone.animation)] {
                PlayButtonSound();
                if (close) close->ClosePanel();
              });
-
-  // The hand lies over the board: it must not keep the stack it points at from a tap.
-  GameObject* hand = Make(s, "TutorialHand", canvasObject);
-  hand->AddComponent<engine::RectTransform>();
-  auto* handImage = hand->AddComponent<engine::Image>();
-  handImage->sprite = "tutorial_hand";
-  handImage->raycastTarget = false;
-  hand->SetActive(false);
-  engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
-  hint->gameObject()->SetActive(false);
 
   // Docks: five in a row, five places each; the places are the children before the last one.
   GameObject* docksRoot = Make(s, "Docks", nullptr, t.firstDock);

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -47,8 +49,15 @@ const char* AudioKindName(engine::AudioEvent::Kind kind) {
   return "?";
 }
 
-// Values a front-end would show with a few decimals; the full float noise only hides the change.
-double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
+// Values a front-end would show with three decimals. Scaling and rounding in binary leaves noise
+// in the last digits (2.9170000000000003); the nearest double to the decimal text prints as that
+// text, so the value goes through it.
+double Millis(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  double rounded = std::strtod(text, nullptr);
+  return rounded == 0.0 ? 0.0 : rounded;  // no "-0.0"
+}
 
 }  // namespace
 
@@ -72,38 +81,16 @@ Simulator::~Simulator() {
   game_.reset();
 }
 
-const std::vector<Simulator::ActionRunner>& Simulator::Runners() {
-  static const std::vector<ActionRunner> runners = {
-      {"tap", &Simulator::RunTap},       {"hit", &Simulator::RunHit},
-      {"touch", &Simulator::RunTouch},   {"lift", &Simulator::RunLift},
-      {"wait", &Simulator::RunWait},     {"settle", &Simulator::RunSettle},
-      {"next", &Simulator::RunNext},     {"replay", &Simulator::RunReplay},
-      {"skip", &Simulator::RunSkip},     {"play-hard", &Simulator::RunPlayHard},
-      {"back", &Simulator::RunBack},     {"settings", &Simulator::RunSettings},
-      {"toggle", &Simulator::RunToggle}, {"resume", &Simulator::RunResume},
-      {"focus", &Simulator::RunFocus},   {"quit", &Simulator::RunQuit},
-      {"clock", &Simulator::RunClock},   {"screen", &Simulator::RunScreen},
-  };
-  return runners;
-}
-
 void Simulator::Run(const Script& script) {
-  std::size_t next = 0;
-  // Set-up actions shape the game before it is built.
-  for (; next < script.actions.size(); ++next) {
-    const ScriptAction& action = script.actions[next];
-    const ActionSyntax* syntax = FindAction(action.verb);
-    if (!syntax || !syntax->beforeStart) break;
-    RunAction(script, action);
-  }
-  Build(script);
-  for (; next < script.actions.size() && !quit_; ++next) RunAction(script, script.actions[next]);
-  EnsureStarted();
+  std::size_t next = runner_.RunSetUp(script);
+  Build();
+  runner_.RunFrom(script, next);
+  runner_.EnsureStarted();
   Poll();
   Emit(State());
 }
 
-void Simulator::Build(const Script&) {
+void Simulator::Build() {
   // The content moved into the first game; a second run would build on nothing.
   if (!content_) throw std::logic_error("a simulator runs one script; make a new one for the next");
   game_ = std::make_unique<HeadlessGame>(std::move(content_), headless_);
@@ -131,12 +118,15 @@ void Simulator::InstallObservers() {
         Record r = Make("sound");
         r["kind"] = AudioKindName(e.kind);
         r["clip"] = e.clip;
-        r["volume"] = Rounded(e.volume, 0.001);
+        r["volume"] = Millis(e.volume);
         r["loop"] = e.loop;
         r["mute"] = e.mute;
         Emit(std::move(r));
       });
-  game_->SetFrameObserver([this] { Poll(); });
+  game_->SetFrameObserver([this] {
+    runner_.AfterFrame();
+    Poll();
+  });
 
   auto& refs = game_->refs();
   auto panel = [&refs](engine::Ref<engine::GameObject> game::UIManager::*field) {
@@ -161,171 +151,11 @@ void Simulator::InstallObservers() {
   }
 }
 
-void Simulator::EnsureStarted() {
-  if (started_) return;
-  started_ = true;
-  game_->Start();
-}
-
-void Simulator::RunAction(const Script& script, const ScriptAction& action) {
-  const ActionSyntax* syntax = FindAction(action.verb);
-  if (game_ && syntax && syntax->startsGame) EnsureStarted();
-  Record r = Make("action");
-  r["line"] = action.line;
-  r["action"] = action.verb;
-  for (auto& [key, value] : action.args.items()) r[key] = value;
-  Emit(std::move(r));
-  for (const auto& runner : Runners()) {
-    if (action.verb == runner.verb) {
-      (this->*runner.run)(script, action);
-      if (!game_) return;
-      Poll();
-      if (engine::Services::Recording().application.quitRequested() && !quit_) {
-        // As a front-end would: the frame that asked to quit is the last one.
-        quit_ = true;
-        game_->Frame();
-      }
-      return;
-    }
+bool Simulator::Configure(const ScriptAction& action, std::string* problem) {
+  if (action.verb != "screen") {
+    *problem = "the simulator cannot set this up";
+    return false;
   }
-  throw ScriptError(script.source, action.line, action.verb + ": this simulator cannot run it");
-}
-
-int Simulator::CheckedStack(const Script& script, const ScriptAction& action) {
-  int index = action.args.at("index").get<int>();
-  int count = static_cast<int>(game_->builtStacks().size());
-  if (index >= count) {
-    std::string range = count == 0
-                            ? "no stacks"
-                            : std::to_string(count) + " stacks, 0 to " + std::to_string(count - 1);
-    throw ScriptError(
-        script.source, action.line,
-        action.verb + " " + std::to_string(index) + ": the level as built has " + range);
-  }
-  return index;
-}
-
-void Simulator::RunTap(const Script& script, const ScriptAction& action) {
-  int index = CheckedStack(script, action);
-  if (!game_->Tap(index)) {
-    engine::Log::Warning("sim: tap " + std::to_string(index) +
-                         ": that stack has left the board; nothing touched");
-  }
-}
-
-void Simulator::RunHit(const Script& script, const ScriptAction& action) {
-  int index = CheckedStack(script, action);
-  if (!game_->Hit(index)) {
-    engine::Log::Warning("sim: hit " + std::to_string(index) +
-                         ": that stack has left the board; nothing hit");
-  }
-}
-
-void Simulator::RunTouch(const Script&, const ScriptAction& action) {
-  lastTouch_ = {action.args.at("x").get<float>(), action.args.at("y").get<float>()};
-  game_->Touch(0, lastTouch_);
-  game_->Frame();
-}
-
-void Simulator::RunLift(const Script&, const ScriptAction&) {
-  game_->Lift(0, lastTouch_);
-  game_->Frame();
-}
-
-void Simulator::RunWait(const Script&, const ScriptAction& action) {
-  game_->Advance(action.args.at("seconds").get<double>());
-}
-
-void Simulator::RunSettle(const Script&, const ScriptAction&) {
-  if (!game_->Settle(60.0)) engine::Log::Warning("sim: settle: still busy after 60 s");
-}
-
-void Simulator::RunNext(const Script&, const ScriptAction&) {
-  game_->refs().levelManager->LoadNewLevel();
-}
-
-void Simulator::RunReplay(const Script&, const ScriptAction&) {
-  // The panels' replay control: the button sound, the restart event, then the reload.
-  game_->refs().uiManager->ReplayCallback();
-}
-
-void Simulator::RunSkip(const Script&, const ScriptAction&) {
-  game_->refs().levelManager->SkipLevel();
-}
-
-void Simulator::RunPlayHard(const Script&, const ScriptAction&) {
-  game_->refs().levelManager->PlayHardLevel();
-}
-
-void Simulator::RunBack(const Script&, const ScriptAction&) {
-  game_->scene().GetSystem<engine::InputSystem>().QueueKeyDown(engine::Key::Escape);
-  game_->Frame();
-}
-
-void Simulator::ClickButton(const char* verb, const std::string& name) {
-  // Scene::Find sees only what is on screen, as a player does.
-  engine::GameObject* o = game_->scene().Find(name);
-  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-  if (!button || !button->IsInteractable()) {
-    engine::Log::Warning(std::string("sim: ") + verb + ": no " + name +
-                         " on screen; nothing clicked");
-    return;
-  }
-  button->Click();
-}
-
-void Simulator::RunSettings(const Script&, const ScriptAction&) {
-  ClickButton("settings", "SettingsButton");
-}
-
-void Simulator::RunResume(const Script&, const ScriptAction&) {
-  ClickButton("resume", "ResumeButton");
-}
-
-void Simulator::RunToggle(const Script&, const ScriptAction& action) {
-  const std::string which = action.args.at("switch").get<std::string>();
-  const bool on = action.args.at("to").get<std::string>() == "on";
-  if (which == "music") {
-    if (auto* audio = game::AudioManager::Instance()) audio->SetMusicEnable(on);
-    return;
-  }
-  const std::string name = which == "sfx" ? "ToggleSFX" : "ToggleHaptic";
-  engine::GameObject* o = game_->scene().Find(name);
-  auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
-  if (!toggle || !toggle->IsInteractable()) {
-    engine::Log::Warning("sim: toggle " + which + ": no " + name +
-                         " on screen (open the settings first)");
-    return;
-  }
-  toggle->SetIsOn(on);
-}
-
-void Simulator::RunFocus(const Script&, const ScriptAction& action) {
-  auto* controller =
-      game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
-  if (!controller) {
-    engine::Log::Warning("sim: focus: the scene has no notification controller");
-    return;
-  }
-  controller->OnApplicationFocus(action.args.at("focused").get<bool>());
-}
-
-void Simulator::RunQuit(const Script&, const ScriptAction&) {
-  auto* controller =
-      game_->scene().FindObjectOfType<Notification::Scripts::NotificationController>(true);
-  if (controller) {
-    controller->SetNotificationOnApplicationQuit();
-  } else {
-    engine::Services::Application().Quit();
-  }
-}
-
-void Simulator::RunClock(const Script&, const ScriptAction& action) {
-  auto at = engine::LocalDateTime::ParseIso(action.args.at("at").get<std::string>());
-  if (at) engine::Services::Recording().clock.Set(*at);
-}
-
-void Simulator::RunScreen(const Script&, const ScriptAction& action) {
   headless_.screenWidth = action.args.at("width").get<int>();
   headless_.screenHeight = action.args.at("height").get<int>();
   hasSafeArea_ = action.args.contains("safeX");
@@ -335,9 +165,48 @@ void Simulator::RunScreen(const Script&, const ScriptAction& action) {
     safeArea_[2] = action.args.at("safeWidth").get<float>();
     safeArea_[3] = action.args.at("safeHeight").get<float>();
   }
+  return true;
 }
 
-double Simulator::Now() const { return game_ ? Rounded(game_->scene().clock().time, 0.001) : 0.0; }
+void Simulator::Start() { game_->Start(); }
+
+void Simulator::Touch(int finger, glm::vec2 screen, engine::TouchPhase phase) {
+  game_->scene().GetSystem<engine::InputSystem>().QueueTouch({finger, screen, phase});
+}
+
+void Simulator::BackKey() {
+  game_->scene().GetSystem<engine::InputSystem>().QueueKeyDown(engine::Key::Escape);
+}
+
+bool Simulator::SetClock(const engine::LocalDateTime& at, std::string*) {
+  engine::Services::Recording().clock.Set(at);
+  return true;
+}
+
+bool Simulator::Screenshot(const std::string& path, std::string*) {
+  // Scripts written for the window run here too; there is simply no picture to keep.
+  engine::Log::Warning("sim: screenshot " + path +
+                       ": the simulator draws nothing; no file written");
+  return true;
+}
+
+bool Simulator::QuitRequested() const {
+  return engine::Services::Recording().application.quitRequested();
+}
+
+void Simulator::ActionStarting(const ScriptAction& action) {
+  Record r = Make("action");
+  r["line"] = action.line;
+  r["action"] = action.verb;
+  for (auto& [key, value] : action.args.items()) r[key] = value;
+  Emit(std::move(r));
+}
+
+void Simulator::ActionDone(const ScriptAction&) {
+  if (game_) Poll();
+}
+
+double Simulator::Now() const { return game_ ? Millis(game_->scene().clock().time) : 0.0; }
 
 Simulator::Record Simulator::Make(const char* type) const {
   Record r;
@@ -398,7 +267,6 @@ void Simulator::Poll() {
     Emit(std::move(r));
   }
   PollPanels();
-  RememberStacks();
 }
 
 void Simulator::PollPanels() {
@@ -429,28 +297,6 @@ void Simulator::PollPanels() {
       }
     }
     Emit(std::move(r));
-  }
-}
-
-void Simulator::RememberStacks() {
-  // Colours and partners of the stacks as long as they live, so the state can still name them
-  // after they have left the board.
-  const auto& built = game_->builtStacks();
-  const void* build = built.empty() ? nullptr : static_cast<const void*>(built.data());
-  if (build != memoBuild_ || stackMemo_.size() != built.size()) {
-    memoBuild_ = build;
-    stackMemo_.assign(built.size(), {});
-  }
-  for (std::size_t i = 0; i < built.size(); ++i) {
-    const game::Plate* plate = built[i].get();
-    if (!plate) continue;
-    stackMemo_[i].color = game::ColorTypeName(plate->colorInfo);
-    stackMemo_[i].partner = -1;
-    if (const game::Plate* twin = plate->twin.get()) {
-      for (std::size_t j = 0; j < built.size(); ++j) {
-        if (built[j].get() == twin) stackMemo_[i].partner = static_cast<int>(j);
-      }
-    }
   }
 }
 
@@ -530,20 +376,20 @@ Simulator::Record Simulator::DocksState() {
 }
 
 Simulator::Record Simulator::StacksState() {
-  RememberStacks();
+  runner_.AfterFrame();
   Record stacks = Record::array();
-  const auto& built = game_->builtStacks();
-  for (std::size_t i = 0; i < built.size(); ++i) {
-    const game::Plate* plate = built[i].get();
-    const StackMemo& memo = stackMemo_[i];
+  const StackBook& book = runner_.stacks();
+  for (int i = 0; i < book.size(); ++i) {
+    const StackBook::Entry& entry = book.entries()[static_cast<std::size_t>(i)];
+    const game::Plate* plate = entry.plate.get();
     Record s;
-    s["index"] = static_cast<int>(i);
-    s["color"] = plate ? game::ColorTypeName(plate->colorInfo) : memo.color;
-    bool played = !plate || plate->isClicked;
+    s["index"] = i;
+    s["color"] = entry.color;
+    bool played = !book.IsOnBoard(i);
     s["plates"] = played ? 0 : static_cast<int>(plate->singlePlates.size());
     s["gray"] = plate && plate->isGray;
     s["mystery"] = plate && plate->isMystery;
-    s["twin"] = memo.partner >= 0 ? Record(memo.partner) : Record(nullptr);
+    s["twin"] = entry.partner >= 0 ? Record(entry.partner) : Record(nullptr);
     s["played"] = played;
     stacks.push_back(std::move(s));
   }

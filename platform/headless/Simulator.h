@@ -20,7 +20,9 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/ObservedKeyValueStore.h"
-#include "platform/headless/SimulatorScript.h"
+#include "platform/script/Script.h"
+#include "platform/script/ScriptHost.h"
+#include "platform/script/ScriptRunner.h"
 
 namespace platform {
 
@@ -31,7 +33,7 @@ struct SimulatorOptions {
   std::string notificationSettingsFile;  // empty: the bundled asset
 };
 
-class Simulator {
+class Simulator : private ScriptHost {
  public:
   using Record = nlohmann::ordered_json;
   using Sink = std::function<void(const Record&)>;
@@ -55,51 +57,29 @@ class Simulator {
   bool hasGame() const { return game_ != nullptr; }
 
  private:
-  struct StackMemo {
-    std::string color;
-    int partner = -1;
-  };
   struct PanelWatch {
     std::string name;
     std::function<engine::GameObject*()> object;
     bool shown = false;
   };
-  using Runner = void (Simulator::*)(const Script&, const ScriptAction&);
-  struct ActionRunner {
-    const char* verb;
-    Runner run;
-  };
-  static const std::vector<ActionRunner>& Runners();
 
-  void Build(const Script& script);
+  // The script runner's view of this program.
+  engine::Scene& scene() override { return game_->scene(); }
+  game::GameSceneRefs& refs() override { return game_->refs(); }
+  bool Configure(const ScriptAction& action, std::string* problem) override;
+  void Start() override;
+  void Frame() override { game_->Frame(); }
+  double frameInterval() const override { return game_->frameInterval(); }
+  void Touch(int finger, glm::vec2 screen, engine::TouchPhase phase) override;
+  void BackKey() override;
+  bool SetClock(const engine::LocalDateTime& at, std::string* problem) override;
+  bool Screenshot(const std::string& path, std::string* problem) override;
+  bool QuitRequested() const override;
+  void ActionStarting(const ScriptAction& action) override;
+  void ActionDone(const ScriptAction& action) override;
+
+  void Build();
   void InstallObservers();
-  void EnsureStarted();
-  void RunAction(const Script& script, const ScriptAction& action);
-
-  // The action runners, one per verb of the action table.
-  void RunTap(const Script& script, const ScriptAction& action);
-  void RunHit(const Script& script, const ScriptAction& action);
-  void RunTouch(const Script& script, const ScriptAction& action);
-  void RunLift(const Script& script, const ScriptAction& action);
-  void RunWait(const Script& script, const ScriptAction& action);
-  void RunSettle(const Script& script, const ScriptAction& action);
-  void RunNext(const Script& script, const ScriptAction& action);
-  void RunReplay(const Script& script, const ScriptAction& action);
-  void RunSkip(const Script& script, const ScriptAction& action);
-  void RunPlayHard(const Script& script, const ScriptAction& action);
-  void RunBack(const Script& script, const ScriptAction& action);
-  void RunSettings(const Script& script, const ScriptAction& action);
-  void RunToggle(const Script& script, const ScriptAction& action);
-  void RunResume(const Script& script, const ScriptAction& action);
-  void RunFocus(const Script& script, const ScriptAction& action);
-  void RunQuit(const Script& script, const ScriptAction& action);
-  void RunClock(const Script& script, const ScriptAction& action);
-  void RunScreen(const Script& script, const ScriptAction& action);
-
-  // Clicks the button of that name when it is on screen; says so in the log when it is not.
-  void ClickButton(const char* verb, const std::string& name);
-  // The built stack an action names; throws ScriptError past the last one.
-  int CheckedStack(const Script& script, const ScriptAction& action);
 
   Record Make(const char* type) const;
   void Emit(Record record);
@@ -109,7 +89,6 @@ class Simulator {
   // What the game recorded since the last poll: analytics, haptics, panels, stack memos.
   void Poll();
   void PollPanels();
-  void RememberStacks();
 
   Record LevelState();
   std::string ResultState();
@@ -130,16 +109,12 @@ class Simulator {
   bool hasSafeArea_ = false;
   float safeArea_[4] = {0, 0, 0, 0};
 
-  bool started_ = false;
-  bool quit_ = false;
+  ScriptRunner runner_{*this};
   int logSink_ = -1;
   int audioListener_ = -1;
   std::size_t analyticsSeen_ = 0;
   std::size_t hapticsSeen_ = 0;
   std::vector<PanelWatch> panels_;
-  std::vector<StackMemo> stackMemo_;
-  const void* memoBuild_ = nullptr;
-  glm::vec2 lastTouch_{0.0f};
   // What the event hub announced for the level being played (reset by ActionStartGame).
   bool completeFired_ = false, winFired_ = false, loseFired_ = false;
   double resultAt_ = -1.0;  // when the level was won (ActionGameComplete) or lost; -1: not yet

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/SimulatorScript.h"
+#include "platform/script/Script.h"
 
 using platform::ParseScript;
 using platform::ScriptError;
@@ -40,6 +40,8 @@ TEST(SimulatorScriptTest, ParsesEveryActionWithItsArgumentsAndLines) {
   EXPECT_TRUE(ParseScript("", "e").actions.empty());
   EXPECT_TRUE(ParseScript("# only\n\n   \n", "e").actions.empty());
   EXPECT_EQ(ParseScript("screen 720 1280", "e").actions[0].args.size(), 2u);
+  EXPECT_EQ(ParseScript("screenshot shots/level1.png", "e").actions[0].args["file"],
+            "shots/level1.png");
 }
 
 TEST(SimulatorScriptTest, RejectsABadLineNamingFileLineAndProblem) {
@@ -73,6 +75,9 @@ TEST(SimulatorScriptTest, RejectsABadLineNamingFileLineAndProblem) {
        "s.sim:1: screen: width: expected a size in pixels (a whole number, 1 or more)"},
       {"wait 1\nscreen 1080 1920",
        "s.sim:2: screen: must come before every action that runs the game"},
+      {"screenshot", "s.sim:1: screenshot: expected 1 argument, found 0"},
+      {"screenshot shot.jpg", "s.sim:1: screenshot: file: expected a file name ending in .png"},
+      {"screenshot .png", "s.sim:1: screenshot: file: expected a file name ending in .png"},
   };
   for (const auto& c : cases) {
     try {

@@ -1,4 +1,4 @@
-#include "platform/headless/SimulatorScript.h"
+#include "platform/script/Script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,6 +67,11 @@ const std::vector<ActionSyntax>& ActionTable() {
        false,
        "set the local clock; AT is YYYY-MM-DDTHH:MM",
        false},
+      {"screenshot",
+       {{"file", ArgKind::PngFile}},
+       {},
+       false,
+       "write the frame as the player sees it to FILE (.png); the window only"},
       {"screen",
        {{"width", ArgKind::Size},
         {"height", ArgKind::Size},
@@ -134,6 +139,8 @@ std::string Describe(const ArgSyntax& arg) {
       return "0 or 1";
     case ArgKind::Minute:
       return "a local time YYYY-MM-DDTHH:MM";
+    case ArgKind::PngFile:
+      return "a file name ending in .png";
     case ArgKind::Choice: {
       std::string words;
       for (const auto& c : arg.choices) words += (words.empty() ? "" : "|") + c;
@@ -166,6 +173,9 @@ nlohmann::ordered_json Convert(const ArgSyntax& arg, const std::string& word) {
       for (const auto& c : arg.choices) {
         if (word == c) return word;
       }
+      return nullptr;
+    case ArgKind::PngFile:
+      if (word.size() > 4 && word.compare(word.size() - 4, 4, ".png") == 0) return word;
       return nullptr;
     case ArgKind::Minute: {
       auto at = engine::LocalDateTime::ParseIso(word + ":00");

@@ -1,7 +1,8 @@
 #pragma once
-// The simulator's script: one action per line, words separated by blanks, `#` to the end of the
-// line a comment. Parsing checks every line against the action table (the verb, the number and
-// kind of its arguments) so a bad script fails before anything runs, naming the line.
+// The action language of scripted runs, shared by the simulator and the window: one action per
+// line, words separated by blanks, `#` to the end of the line a comment. Parsing checks every line
+// against the action table (the verb, the number and kind of its arguments) so a bad script fails
+// before anything runs, naming the line.
 //
 //   tap 3        # a touch at stack 3's screen position and the lift, through the real picking
 //   wait 0.5
@@ -47,6 +48,7 @@ enum class ArgKind {
   Choice,      // one of the words in `choices`
   Flag,        // 0 or 1, as a bool
   Minute,      // YYYY-MM-DDTHH:MM, kept as "YYYY-MM-DDTHH:MM:00"
+  PngFile,     // a file name ending in .png
 };
 
 struct ArgSyntax {
@@ -68,7 +70,7 @@ struct ActionSyntax {
   bool startsGame = true;
 };
 
-// Every action the simulator knows, in the order the usage lists them.
+// Every action a script may use, in the order the usage lists them.
 const std::vector<ActionSyntax>& ActionTable();
 const ActionSyntax* FindAction(std::string_view verb);
 

@@ -1,0 +1,70 @@
+#include "platform/audio/OpenAlAudio.h"
+
+#include <AL/alc.h>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/OpenAlResume.h"
+
+namespace platform::audio {
+
+OpenAlAudio::OpenAlAudio(std::string soundFolder) : soundFolder_(std::move(soundFolder)) {}
+
+OpenAlAudio::~OpenAlAudio() { Close(); }
+
+bool OpenAlAudio::Init(std::string* warning) {
+  if (context_) return true;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+    std::string text = "Audio: no audio device could be opened; the game runs without sound";
+    engine::Log::Warning(text);
+    if (warning) *warning = text;
+    return false;
+  }
+  device_ = device;
+  context_ = context;
+
+  std::vector<std::string> errors;
+  bank_.LoadFolder(soundFolder_, errors);
+  for (const auto& error : errors) engine::Log::Error("Audio: " + error);
+  backend_ = std::make_unique<OpenAlBackend>(bank_);
+  player_ = std::make_unique<engine::AudioPlayer>(*backend_);
+  player_->masterGain = masterGain_;
+  return true;
+}
+
+void OpenAlAudio::Update() {
+  if (player_) player_->Update();
+}
+
+void OpenAlAudio::Resume() {
+  if (context_) ResumeOpenAlContext();
+}
+
+void OpenAlAudio::SetMasterGain(float gain) {
+  masterGain_ = gain;
+  if (player_) player_->masterGain = gain;
+}
+
+int OpenAlAudio::playingVoices() const { return player_ ? player_->playingVoices() : 0; }
+
+void OpenAlAudio::Close() {
+  // The player stops its voices through the backend, which needs the context still current.
+  player_.reset();
+  backend_.reset();
+  if (context_) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    context_ = nullptr;
+  }
+  if (device_) {
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
+    device_ = nullptr;
+  }
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,71 @@
+#pragma once
+// The game's sound on a real audio device, for the desktop and web front-ends. One object for the
+// whole run:
+//
+//   platform::audio::OpenAlAudio audio;         // before or after the scene is built
+//   std::string warning;
+//   audio.Init(&warning);                       // once, at start-up
+//   ... every frame, after the scene has stepped:
+//   audio.Update();
+//   ... on the web, from the first touch or key press:
+//   audio.Resume();
+//
+// From Init on it plays what the scene's AudioSources say (clip, volume, loop, mute, overlapping
+// one-shots, stop) and follows later changes of their volume and mute. The game itself starts no
+// music; a front-end that wants it calls the audio manager's PlayBGM(SoundNames::BGM).
+//
+// Without an audio device the game runs silently: Init logs one warning (and gives its text in
+// `warning`), answers false, and every other call does nothing.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/SoundBank.h"
+
+namespace engine {
+class AudioPlayer;
+}
+
+namespace platform::audio {
+
+class OpenAlBackend;
+
+class OpenAlAudio {
+ public:
+  // `soundFolder`: where the recipes are (one "<clip>.json" per clip).
+  explicit OpenAlAudio(std::string soundFolder = BundledSoundFolder());
+  ~OpenAlAudio();
+  OpenAlAudio(const OpenAlAudio&) = delete;
+  OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+  // Opens the default device and renders the sound bank. A recipe that cannot be read is logged
+  // as an error naming its file and key, and only that clip stays silent. False when there is no
+  // device (logged as one warning); then `warning`, when given, receives the same text.
+  bool Init(std::string* warning = nullptr);
+  // Once per frame after the scene step; cheap, and safe to call before Init or without a device.
+  void Update();
+  // The browser starts audio suspended until the page is touched: call this from the first touch
+  // or key press. Nothing to do natively.
+  void Resume();
+
+  // Scales everything the game plays; 1 is the clips as rendered.
+  void SetMasterGain(float gain);
+
+  bool hasDevice() const { return context_ != nullptr; }
+  const SoundBank& bank() const { return bank_; }
+  // Voices sounding now; for tests and diagnostics.
+  int playingVoices() const;
+
+ private:
+  void Close();
+
+  std::string soundFolder_;
+  SoundBank bank_;
+  void* device_ = nullptr;   // ALCdevice
+  void* context_ = nullptr;  // ALCcontext
+  std::unique_ptr<OpenAlBackend> backend_;
+  std::unique_ptr<engine::AudioPlayer> player_;
+  float masterGain_ = 1.0f;
+};
+
+}  // namespace platform::audio

@@ -1,0 +1,125 @@
+#include "platform/audio/OpenAlBackend.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+
+namespace platform::audio {
+namespace {
+
+std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples) {
+  std::vector<std::int16_t> pcm(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  }
+  return pcm;
+}
+
+}  // namespace
+
+OpenAlBackend::OpenAlBackend(const SoundBank& bank) {
+  for (const auto& clip : bank.clips()) {
+    std::vector<std::int16_t> pcm = ToPcm16(clip.samples);
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
+                 kSampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+      engine::Log::Error("Audio: OpenAL refused the clip \"" + clip.name + "\"");
+      alDeleteBuffers(1, &buffer);
+      continue;
+    }
+    buffers_[clip.name] = buffer;
+  }
+}
+
+OpenAlBackend::~OpenAlBackend() {
+  for (auto& slot : slots_) {
+    alSourceStop(slot.source);
+    alDeleteSources(1, &slot.source);
+  }
+  for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+}
+
+OpenAlBackend::Slot* OpenAlBackend::SlotOf(Voice voice) {
+  for (auto& slot : slots_) {
+    if (voice && slot.voice == voice) return &slot;
+  }
+  return nullptr;
+}
+
+const OpenAlBackend::Slot* OpenAlBackend::SlotOf(Voice voice) const {
+  return const_cast<OpenAlBackend*>(this)->SlotOf(voice);
+}
+
+OpenAlBackend::Slot* OpenAlBackend::FreeSlot() {
+  for (auto& slot : slots_) {
+    if (!IsPlaying(slot.voice)) return &slot;
+  }
+  if (static_cast<int>(slots_.size()) < kMaxVoices) {
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() == AL_NO_ERROR) {
+      slots_.push_back({source, 0, false});
+      return &slots_.back();
+    }
+  }
+  // Every voice busy: cut the oldest one-shot.
+  Slot* oldest = nullptr;
+  for (auto& slot : slots_) {
+    if (!slot.loop && (!oldest || slot.voice < oldest->voice)) oldest = &slot;
+  }
+  return oldest;
+}
+
+engine::AudioBackend::Voice OpenAlBackend::Start(const std::string& clip, float gain, bool loop) {
+  auto buffer = buffers_.find(clip);
+  if (buffer == buffers_.end()) {
+    if (std::find(warnedClips_.begin(), warnedClips_.end(), clip) == warnedClips_.end()) {
+      warnedClips_.push_back(clip);
+      engine::Log::Warning("Audio: no sound for the clip \"" + clip + "\"");
+    }
+    return 0;
+  }
+  Slot* slot = FreeSlot();
+  if (!slot) return 0;
+  alSourceStop(slot->source);
+  alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer->second));
+  alSourcei(slot->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  // Sounds are not placed in space: each plays as it was rendered, whatever the listener does.
+  alSourcei(slot->source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(slot->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  alSourcef(slot->source, AL_GAIN, gain);
+  alSourcePlay(slot->source);
+  slot->voice = nextVoice_++;
+  slot->loop = loop;
+  return slot->voice;
+}
+
+void OpenAlBackend::SetGain(Voice voice, float gain) {
+  if (Slot* slot = SlotOf(voice)) alSourcef(slot->source, AL_GAIN, gain);
+}
+
+void OpenAlBackend::Stop(Voice voice) {
+  if (Slot* slot = SlotOf(voice)) {
+    alSourceStop(slot->source);
+    slot->voice = 0;
+    slot->loop = false;
+  }
+}
+
+bool OpenAlBackend::IsPlaying(Voice voice) const {
+  const Slot* slot = SlotOf(voice);
+  if (!slot) return false;
+  ALint state = AL_STOPPED;
+  alGetSourcei(slot->source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,47 @@
+#pragma once
+// The engine's audio backend on OpenAL: one buffer per clip of the sound bank, a small pool of
+// sources as voices. Needs a current OpenAL context for its whole life (OpenAlAudio sees to it).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "platform/audio/SoundBank.h"
+
+namespace platform::audio {
+
+class OpenAlBackend : public engine::AudioBackend {
+ public:
+  // Voices sounding at once. Far more than the game overlaps; when all are busy the oldest
+  // one-shot is cut so that a new sound is never lost (looping voices are never cut).
+  static constexpr int kMaxVoices = 32;
+
+  // Uploads every clip of `bank` (which may be dropped afterwards).
+  explicit OpenAlBackend(const SoundBank& bank);
+  ~OpenAlBackend() override;
+  OpenAlBackend(const OpenAlBackend&) = delete;
+  OpenAlBackend& operator=(const OpenAlBackend&) = delete;
+
+  Voice Start(const std::string& clip, float gain, bool loop) override;
+  void SetGain(Voice voice, float gain) override;
+  void Stop(Voice voice) override;
+  bool IsPlaying(Voice voice) const override;
+
+ private:
+  struct Slot {
+    unsigned source = 0;
+    Voice voice = 0;
+    bool loop = false;
+  };
+  Slot* SlotOf(Voice voice);
+  const Slot* SlotOf(Voice voice) const;
+  Slot* FreeSlot();
+
+  std::map<std::string, unsigned> buffers_;
+  std::vector<Slot> slots_;
+  std::vector<std::string> warnedClips_;
+  Voice nextVoice_ = 1;
+};
+
+}  // namespace platform::audio

@@ -1,0 +1,164 @@
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace platform::audio {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The polynomial band-limited step: subtracted around each discontinuity of a naive wave.
+double PolyBlep(double t, double dt) {
+  if (dt <= 0.0) return 0.0;
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+// A delay line of fixed length; Read gives the sample written `length` samples ago.
+class Delay {
+ public:
+  explicit Delay(std::size_t length) : buffer_(std::max<std::size_t>(length, 1), 0.0f) {}
+  float Read() const { return buffer_[at_]; }
+  void Write(float sample) {
+    buffer_[at_] = sample;
+    at_ = (at_ + 1) % buffer_.size();
+  }
+
+ private:
+  std::vector<float> buffer_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+float Oscillate(Wave wave, double phase, double phaseStep) {
+  switch (wave) {
+    case Wave::Sine:
+      return static_cast<float>(std::sin(kTwoPi * phase));
+    case Wave::Triangle:
+      return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+    case Wave::Square: {
+      double value = phase < 0.5 ? 1.0 : -1.0;
+      value += PolyBlep(phase, phaseStep);
+      value -= PolyBlep(std::fmod(phase + 0.5, 1.0), phaseStep);
+      return static_cast<float>(value);
+    }
+    case Wave::Saw:
+      return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, phaseStep));
+    case Wave::Noise:
+      break;
+  }
+  return 0.0f;  // noise has no phase; the renderer draws it from a Noise generator
+}
+
+float Noise::Next() {
+  // xorshift32: cheap, and good enough for audio.
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  return static_cast<float>(state_ / 2147483648.0 - 1.0);
+}
+
+double Envelope::At(double t) const {
+  if (t < 0.0 || t >= Length()) return 0.0;
+  auto held = [this](double at) {
+    if (at < attack) return at / attack;
+    double fall = decay > 0.0 ? std::exp(-3.0 * (at - attack) / decay) : 0.0;
+    return sustain + (1.0 - sustain) * fall;
+  };
+  if (t < hold) return held(t);
+  // The release falls from wherever the hold left off to exactly 0, along a smooth curve so the
+  // end of a note does not tick.
+  double level = held(hold);
+  double s = release > 0.0 ? (t - hold) / release : 1.0;
+  double fade = 0.5 + 0.5 * std::cos(3.141592653589793 * std::min(s, 1.0));
+  return level * fade;
+}
+
+float Filter::Process(float in, double cutoffHz) {
+  if (type_ == FilterType::None) return in;
+  double fc = std::clamp(cutoffHz, 10.0, kSampleRate * 0.45);
+  double g = std::tan(3.141592653589793 * fc / kSampleRate);
+  double k = damping_;
+  double hp = (in - (k + g) * s1_ - s2_) / (1.0 + k * g + g * g);
+  double bp = g * hp + s1_;
+  double lp = g * bp + s2_;
+  s1_ = g * hp + bp;
+  s2_ = g * bp + lp;
+  switch (type_) {
+    case FilterType::Lowpass:
+      return static_cast<float>(lp);
+    case FilterType::Highpass:
+      return static_cast<float>(hp);
+    case FilterType::Bandpass:
+      return static_cast<float>(bp * k);  // unity gain at the centre
+    case FilterType::None:
+      break;
+  }
+  return in;
+}
+
+void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix) {
+  auto length = static_cast<std::size_t>(std::max(1.0, delaySeconds * kSampleRate));
+  Delay line(length);
+  for (float& sample : samples) {
+    float delayed = line.Read();
+    line.Write(sample + delayed * static_cast<float>(feedback));
+    sample += delayed * static_cast<float>(mix);
+  }
+}
+
+void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix) {
+  // Comb and all-pass lengths (samples at 44.1 kHz) with no common factors, so their echoes do
+  // not pile up into a ringing tone.
+  constexpr std::array<int, 4> kCombs = {1116, 1188, 1277, 1356};
+  constexpr std::array<int, 2> kAllPasses = {556, 441};
+  const double scale = 0.6 + 0.6 * size;
+  const auto feedback = static_cast<float>(0.7 + 0.25 * size);
+  const auto damp = static_cast<float>(std::clamp(damping, 0.0, 0.95));
+
+  std::vector<Delay> combs;
+  std::vector<float> lows(kCombs.size(), 0.0f);
+  for (int length : kCombs) combs.emplace_back(static_cast<std::size_t>(length * scale));
+  std::vector<Delay> allPasses;
+  for (int length : kAllPasses) allPasses.emplace_back(static_cast<std::size_t>(length * scale));
+
+  for (float& sample : samples) {
+    float in = sample * 0.25f;
+    float wet = 0.0f;
+    for (std::size_t c = 0; c < combs.size(); ++c) {
+      float out = combs[c].Read();
+      lows[c] = out * (1.0f - damp) + lows[c] * damp;
+      combs[c].Write(in + lows[c] * feedback);
+      wet += out;
+    }
+    for (auto& pass : allPasses) {
+      float delayed = pass.Read();
+      pass.Write(wet + delayed * 0.5f);
+      wet = delayed - wet * 0.5f;
+    }
+    sample += wet * static_cast<float>(mix);
+  }
+}
+
+float SoftLimit(float sample, float threshold) {
+  float magnitude = std::fabs(sample);
+  if (magnitude <= threshold) return sample;
+  // The ceiling stays a little under full scale even for a huge input (tanh reaches 1 in floats).
+  constexpr float kCeiling = 0.98f;
+  threshold = std::min(threshold, kCeiling * 0.9f);
+  float room = kCeiling - threshold;
+  float bent = threshold + room * std::tanh((magnitude - threshold) / room);
+  return std::copysign(bent, sample);
+}
+
+}  // namespace platform::audio

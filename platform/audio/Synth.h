@@ -1,0 +1,70 @@
+#pragma once
+// The synthesiser's building blocks: oscillators, noise, envelopes, filters, echo, reverb and a
+// soft limiter. Plain arithmetic on float samples at kSampleRate, mono; no OS, no audio device, so
+// everything renders the same headless, natively and in the browser.
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::audio {
+
+inline constexpr int kSampleRate = 44100;
+
+enum class Wave { Sine, Triangle, Square, Saw, Noise };
+
+// One cycle of a periodic wave at `phase` in [0, 1), between -1 and 1. Square and saw are
+// band-limited by a polynomial correction at their steps (`phaseStep` is the phase advance per
+// sample), so high notes do not alias into a harsh buzz.
+float Oscillate(Wave wave, double phase, double phaseStep);
+
+// White noise from a fixed seed: the same recipe renders the same samples everywhere.
+class Noise {
+ public:
+  explicit Noise(std::uint32_t seed = 0x9e3779b9u) : state_(seed ? seed : 1u) {}
+  float Next();
+
+ private:
+  std::uint32_t state_;
+};
+
+// Attack (linear rise to 1), decay (exponential fall towards `sustain`, `decay` being the time to
+// fall most of the way), held for `hold` seconds from the start, then a release to exactly 0.
+struct Envelope {
+  double attack = 0.005;
+  double decay = 0.2;
+  double sustain = 0.0;
+  double hold = 0.0;
+  double release = 0.05;
+
+  double Length() const { return hold + release; }
+  // Level at `t` seconds after the start; 0 before the start and after Length().
+  double At(double t) const;
+};
+
+enum class FilterType { None, Lowpass, Highpass, Bandpass };
+
+// A state-variable filter in its zero-delay form: stable while its cutoff moves, which sweeps
+// (a whoosh's rising band) depend on.
+class Filter {
+ public:
+  Filter(FilterType type, double resonance) : type_(type), damping_(1.0 / resonance) {}
+  float Process(float in, double cutoffHz);
+
+ private:
+  FilterType type_;
+  double damping_;
+  double s1_ = 0.0, s2_ = 0.0;
+};
+
+// A feedback delay mixed into the signal: `mix` of the delayed copies is added to the dry signal.
+void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix);
+
+// A small room: parallel damped combs into series all-passes (the classic design). `size` in
+// [0, 1] scales the comb lengths and their feedback, `damping` in [0, 1] darkens the tail.
+void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix);
+
+// Leaves samples below `threshold` alone and bends louder ones smoothly towards, never past, full
+// scale (at most 0.98), so a recipe that adds up too loud rounds off instead of clipping.
+float SoftLimit(float sample, float threshold);
+
+}  // namespace platform::audio

@@ -1,0 +1,7 @@
+#include "platform/audio/OpenAlResume.h"
+
+namespace platform::audio {
+
+void ResumeOpenAlContext() {}
+
+}  // namespace platform::audio

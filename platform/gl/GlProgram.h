@@ -1,0 +1,42 @@
+#pragma once
+// A linked GLSL ES 3.00 program. Build compiles both stages and links them; on failure the error
+// names the program, the stage and carries the driver's own log, and the object stays empty (id()
+// is 0), so Init of a pass can hand the message straight to its caller.
+//
+// Needs a current GL context for Build, Uniform, Use and destruction. Move-only: the GL name has
+// exactly one owner.
+
+#include <string>
+#include <string_view>
+
+#include "platform/gl/GlApi.h"
+
+namespace platform::gl {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(GlProgram&& other) noexcept;
+  GlProgram& operator=(GlProgram&& other) noexcept;
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // `name` only labels messages ("mesh", "ui text"). The sources are complete shaders, starting
+  // with "#version 300 es". False with *error set when a stage does not compile or the program does
+  // not link; any previous program of this object is released either way.
+  bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+             std::string* error);
+
+  // The location of a uniform, or -1 when the program has none by that name (the driver drops
+  // unused uniforms, so -1 is not an error; glUniform* ignores it).
+  GLint Uniform(const char* uniformName) const;
+  void Use() const;
+  GLuint id() const { return id_; }
+  void Release();
+
+ private:
+  GLuint id_ = 0;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,39 @@
+#pragma once
+// The 3D pass: draws what the scene's render data says (mesh renderers with their materials,
+// sprites, particles, trails) through the main camera. The interface pass runs after it, into the
+// same framebuffer, and adds its figures to the same FrameStats.
+//
+// Needs a current OpenGL ES 3.0 (or WebGL 2) context from Init on, for its whole life. Draw
+// renders into the framebuffer currently bound (the window's, or an offscreen one), covering all
+// of it, and never changes the scene: it only reads, except that it samples trails.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "platform/gl/FrameStats.h"
+
+namespace platform::gl {
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Checks the context (OpenGL ES 3 or WebGL 2), compiles the shaders and builds the meshes.
+  // False with *error naming what failed; the renderer must not draw then.
+  bool Init(std::string* error);
+  // One frame of `scene`, through its main camera, at the framebuffer's size in pixels. The scene
+  // has nothing to draw without a main camera: the frame is then just the background.
+  void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight);
+  // The figures of the last Draw.
+  const FrameStats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,129 @@
+#include "platform/gl/ui/UiRenderer.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/Screen.h"
+#include "platform/gl/ui/UiShaders.h"
+
+namespace platform::gl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void Attribute(GLuint index, GLint size, GLenum type, bool normalized, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() { Release(); }
+
+void UiRenderer::Release() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  vao_ = vbo_ = ibo_ = 0;
+  ready_ = false;
+}
+
+bool UiRenderer::Init(const std::string& atlasPath, std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  Release();
+  std::string why;
+  auto atlas = GlyphAtlas::Load(atlasPath, why);
+  if (!atlas) {
+    *error = "Interface: " + why;
+    return false;
+  }
+  atlas_ = std::move(*atlas);
+  if (!program_.Build("interface", ui_shaders::kVertex, ui_shaders::kFragment, error)) return false;
+  GlTexture::Options options;
+  options.format = GlTexture::Format::kR8;
+  if (!texture_.Upload(atlas_.width, atlas_.height, atlas_.pixels.data(), options)) {
+    *error = "Interface: the glyph atlas " + atlasPath + " could not be uploaded as a texture";
+    return false;
+  }
+  screenUniform_ = program_.Uniform("uScreen");
+  program_.Use();
+  glUniform1i(program_.Uniform("uAtlas"), 0);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  Attribute(0, 2, GL_FLOAT, false, offsetof(UiVertex, position));
+  Attribute(1, 2, GL_FLOAT, false, offsetof(UiVertex, local));
+  Attribute(2, 4, GL_FLOAT, false, offsetof(UiVertex, params));
+  Attribute(3, 2, GL_FLOAT, false, offsetof(UiVertex, style));
+  Attribute(4, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, color));
+  glBindVertexArray(0);
+  ready_ = true;
+  return true;
+}
+
+void UiRenderer::Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight,
+                      FrameStats& stats) {
+  const auto start = Clock::now();
+  const glm::vec2 screen(static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(engine::Screen::height()));
+  builder_.Build(scene, screen, list_);
+  stats.cpuMilliseconds += Milliseconds(start, Clock::now());
+  if (!ready_ || list_.indices.empty()) return;
+  const auto submitStart = Clock::now();
+  Submit(framebufferWidth, framebufferHeight, stats);
+  stats.submitMilliseconds += Milliseconds(submitStart, Clock::now());
+}
+
+void UiRenderer::Submit(int framebufferWidth, int framebufferHeight, FrameStats& stats) {
+  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  program_.Use();
+  const float sw = static_cast<float>(engine::Screen::width());
+  const float sh = static_cast<float>(engine::Screen::height());
+  glUniform2f(screenUniform_, sw, sh);
+  texture_.Bind(0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(UiVertex)),
+               list_.vertices.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(list_.indices.size() * sizeof(std::uint32_t)),
+               list_.indices.data(), GL_STREAM_DRAW);
+  // The list is in the engine's screen pixels; the framebuffer may be larger (a high-DPI window).
+  const float kx = static_cast<float>(framebufferWidth) / sw;
+  const float ky = static_cast<float>(framebufferHeight) / sh;
+  for (const UiDrawCommand& c : list_.commands) {
+    if (c.indexCount == 0) continue;
+    const auto x0 = static_cast<GLint>(std::floor(c.clip.xMin() * kx));
+    const auto y0 = static_cast<GLint>(std::floor(c.clip.yMin() * ky));
+    const auto x1 = static_cast<GLint>(std::ceil(c.clip.xMax() * kx));
+    const auto y1 = static_cast<GLint>(std::ceil(c.clip.yMax() * ky));
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(c.firstIndex * sizeof(std::uint32_t)));
+    stats.drawCalls += 1;
+    stats.triangles += c.indexCount / 3;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace platform::gl

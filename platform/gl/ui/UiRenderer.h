@@ -1,0 +1,57 @@
+#pragma once
+// The interface pass: after the 3D pass, into the same framebuffer, draws every shown canvas of
+// the scene (UiDrawListBuilder) with one program and one texture, a draw call per clip rectangle.
+//
+// Needs a current OpenGL ES 3.0 (or WebGL 2) context from Init on, for its whole life.
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "platform/gl/FrameStats.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlTexture.h"
+#include "platform/gl/ui/GlyphAtlas.h"
+#include "platform/gl/ui/UiDrawList.h"
+#include "platform/gl/ui/UiDrawListBuilder.h"
+
+namespace platform::gl {
+
+class UiRenderer {
+ public:
+  // The atlas this build baked.
+  static std::string DefaultAtlasPath() { return TF_GLYPH_ATLAS_PATH; }
+
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Reads the glyph atlas, compiles the program and uploads the atlas. False with *error naming
+  // what failed (the atlas file and why, the shader stage and the driver's log); the pass must not
+  // draw then.
+  bool Init(const std::string& atlasPath, std::string* error);
+
+  // Builds the interface of `scene` for the engine's Screen and submits it to the bound
+  // framebuffer of the given size; adds its draw calls, triangles and CPU time to `stats`.
+  void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight, FrameStats& stats);
+
+  const GlyphAtlas& atlas() const { return atlas_; }
+  // The list and what each graphic added to it, as of the last Draw.
+  const UiDrawList& drawList() const { return list_; }
+  const UiDrawListBuilder& builder() const { return builder_; }
+
+ private:
+  void Submit(int framebufferWidth, int framebufferHeight, FrameStats& stats);
+  void Release();
+
+  GlyphAtlas atlas_;
+  UiDrawListBuilder builder_{&atlas_};
+  UiDrawList list_;
+  GlProgram program_;
+  GlTexture texture_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLint screenUniform_ = -1;
+  bool ready_ = false;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,320 @@
+#include "platform/script/ScriptRunner.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/schedule/Scheduler.h"
+#include "engine/services/Services.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
+#include "game/board/Plate.h"
+#include "game/level/LevelManager.h"
+#include "game/notifications/NotificationController.h"
+#include "game/scene/GameScene.h"
+#include "game/ui/UIManager.h"
+
+namespace platform {
+
+namespace {
+
+// Runs a call once, in the Update phase of the frame after it was made, and goes: the way an
+// interface control's click runs inside a frame rather than between two.
+class FrameCall : public engine::Component {
+ public:
+  std::function<void()> call;
+  bool wantsUpdate() const override { return true; }
+  void Update() override {
+    if (call) std::exchange(call, nullptr)();
+    engine::Destroy(gameObject());
+  }
+};
+
+// A level change has at most this long to build the next level (a skip waits 0.1 s).
+constexpr double kBuildPatience = 2.0;
+constexpr double kSettleLimit = 60.0;
+
+bool Busy(engine::Scene& scene) {
+  return scene.GetSystem<engine::TweenManager>().RunningCount() > 0 ||
+         scene.GetSystem<engine::Scheduler>().RunningCount() > 0;
+}
+
+}  // namespace
+
+const ScriptRunner::Verb* ScriptRunner::FindVerb(const std::string& verb) {
+  static const Verb verbs[] = {
+      {"tap", &ScriptRunner::Tap},         {"hit", &ScriptRunner::Hit},
+      {"touch", &ScriptRunner::TouchDown}, {"lift", &ScriptRunner::Lift},
+      {"wait", &ScriptRunner::Wait},       {"settle", &ScriptRunner::Settle},
+      {"next", &ScriptRunner::Next},       {"replay", &ScriptRunner::Replay},
+      {"skip", &ScriptRunner::Skip},       {"play-hard", &ScriptRunner::PlayHard},
+      {"back", &ScriptRunner::Back},       {"settings", &ScriptRunner::Settings},
+      {"toggle", &ScriptRunner::Toggle},   {"resume", &ScriptRunner::Resume},
+      {"focus", &ScriptRunner::Focus},     {"quit", &ScriptRunner::Quit},
+      {"clock", &ScriptRunner::Clock},     {"screenshot", &ScriptRunner::Screenshot},
+      {"screen", &ScriptRunner::Screen},
+  };
+  for (const Verb& v : verbs) {
+    if (verb == v.verb) return &v;
+  }
+  return nullptr;
+}
+
+std::size_t ScriptRunner::RunSetUp(const Script& script) {
+  std::size_t next = 0;
+  for (; next < script.actions.size(); ++next) {
+    const ScriptAction& action = script.actions[next];
+    const ActionSyntax* syntax = FindAction(action.verb);
+    if (!syntax || !syntax->beforeStart) break;
+    host_.ActionStarting(action);
+    std::string problem;
+    if (!host_.Configure(action, &problem))
+      throw ScriptError(script.source, action.line, action.verb + ": " + problem);
+    host_.ActionDone(action);
+  }
+  return next;
+}
+
+void ScriptRunner::RunFrom(const Script& script, std::size_t first) {
+  for (std::size_t i = first; i < script.actions.size() && !quit_; ++i)
+    RunAction(script, script.actions[i]);
+}
+
+void ScriptRunner::EnsureStarted() {
+  if (started_) return;
+  started_ = true;
+  host_.Start();
+}
+
+void ScriptRunner::AfterFrame() {
+  if (started_) book_.Refresh(host_.refs().levelManager);
+}
+
+void ScriptRunner::RunAction(const Script& script, const ScriptAction& action) {
+  const ActionSyntax* syntax = FindAction(action.verb);
+  const Verb* verb = FindVerb(action.verb);
+  if (!syntax || !verb)
+    throw ScriptError(script.source, action.line, action.verb + ": this program cannot run it");
+  if (syntax->startsGame) EnsureStarted();
+  host_.ActionStarting(action);
+  (this->*verb->run)(script, action);
+  AfterFrame();
+  host_.ActionDone(action);
+  if (started_ && host_.QuitRequested() && !quit_) {
+    // As a front-end would: the frame that asked to quit is the last one.
+    quit_ = true;
+    host_.Frame();
+  }
+}
+
+int ScriptRunner::CheckedStack(const Script& script, const ScriptAction& action) {
+  book_.Refresh(host_.refs().levelManager);
+  int index = action.args.at("index").get<int>();
+  int count = book_.size();
+  if (index >= count) {
+    std::string range = count == 0
+                            ? "no stacks"
+                            : std::to_string(count) + " stacks, 0 to " + std::to_string(count - 1);
+    throw ScriptError(
+        script.source, action.line,
+        action.verb + " " + std::to_string(index) + ": the level as built has " + range);
+  }
+  return index;
+}
+
+glm::vec2 ScriptRunner::ScreenPositionOf(const game::Plate& plate) {
+  glm::vec3 point = plate.transform()->position();
+  if (plate.b_collider) point = plate.transform()->TransformPoint(plate.b_collider->center);
+  glm::vec3 screen = host_.refs().camera->WorldToScreenPoint(point);
+  return {screen.x, screen.y};
+}
+
+void ScriptRunner::Frames(double seconds) {
+  const double dt = host_.frameInterval();
+  for (double remaining = seconds; remaining > 1e-9; remaining -= dt) host_.Frame();
+}
+
+void ScriptRunner::InFrame(std::function<void()> call, bool awaitNewBuild) {
+  engine::GameObject* holder = host_.scene().CreateGameObject("ScriptCall");
+  holder->AddComponent<FrameCall>()->call = std::move(call);
+  const auto* before = host_.refs().levelManager->levelInfo.get();
+  std::weak_ptr<game::LevelInfo> build = host_.refs().levelManager->levelInfo;
+  host_.Frame();
+  if (!awaitNewBuild) return;
+  auto rebuilt = [&] {
+    const auto& now = host_.refs().levelManager->levelInfo;
+    return now && (build.expired() || now.get() != before);
+  };
+  for (double t = 0.0; t < kBuildPatience && !rebuilt(); t += host_.frameInterval()) host_.Frame();
+}
+
+void ScriptRunner::Tap(const Script& script, const ScriptAction& action) {
+  int index = CheckedStack(script, action);
+  game::Plate* plate = book_.StandingAt(index);
+  if (!plate) {
+    engine::Log::Warning("sim: tap " + std::to_string(index) +
+                         ": that stack has left the board; nothing touched");
+    return;
+  }
+  glm::vec2 at = ScreenPositionOf(*plate);
+  host_.Touch(0, at, engine::TouchPhase::Began);
+  host_.Frame();
+  host_.Touch(0, at, engine::TouchPhase::Ended);
+  host_.Frame();
+}
+
+void ScriptRunner::Hit(const Script& script, const ScriptAction& action) {
+  int index = CheckedStack(script, action);
+  game::Plate* plate = book_.StandingAt(index);
+  if (!plate) {
+    engine::Log::Warning("sim: hit " + std::to_string(index) +
+                         ": that stack has left the board; nothing hit");
+    return;
+  }
+  plate->HitCallback();
+}
+
+void ScriptRunner::TouchDown(const Script&, const ScriptAction& action) {
+  lastTouch_ = {action.args.at("x").get<float>(), action.args.at("y").get<float>()};
+  host_.Touch(0, lastTouch_, engine::TouchPhase::Began);
+  host_.Frame();
+}
+
+void ScriptRunner::Lift(const Script&, const ScriptAction&) {
+  host_.Touch(0, lastTouch_, engine::TouchPhase::Ended);
+  host_.Frame();
+}
+
+void ScriptRunner::Wait(const Script&, const ScriptAction& action) {
+  Frames(action.args.at("seconds").get<double>());
+}
+
+void ScriptRunner::Settle(const Script&, const ScriptAction&) {
+  for (double t = 0.0; t < kSettleLimit && Busy(host_.scene()); t += host_.frameInterval())
+    host_.Frame();
+  if (Busy(host_.scene())) engine::Log::Warning("sim: settle: still busy after 60 s");
+}
+
+void ScriptRunner::Next(const Script&, const ScriptAction&) {
+  // The win panel's own control when it is on screen: it also closes the panel.
+  engine::GameObject* o = host_.scene().Find("NextButton");
+  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+  engine::Ref<engine::Button> next(button && button->IsInteractable() ? button : nullptr);
+  InFrame(
+      [next] {
+        if (next) {
+          next->Click();
+        } else if (game::LevelManager::instance) {
+          game::LevelManager::instance->LoadNewLevel();
+        }
+      },
+      true);
+}
+
+void ScriptRunner::Replay(const Script&, const ScriptAction&) {
+  // The panels' replay control: the button sound, the restart event, then the reload.
+  InFrame(
+      [] {
+        if (game::UIManager::instance) game::UIManager::instance->ReplayCallback();
+      },
+      true);
+}
+
+void ScriptRunner::Skip(const Script&, const ScriptAction&) {
+  InFrame(
+      [] {
+        if (game::LevelManager::instance) game::LevelManager::instance->SkipLevel();
+      },
+      true);
+}
+
+void ScriptRunner::PlayHard(const Script&, const ScriptAction&) {
+  host_.refs().levelManager->PlayHardLevel();
+}
+
+void ScriptRunner::Back(const Script&, const ScriptAction&) {
+  host_.BackKey();
+  host_.Frame();
+}
+
+void ScriptRunner::ClickButton(const char* verb, const std::string& name) {
+  // Scene::Find sees only what is on screen, as a player does.
+  engine::GameObject* o = host_.scene().Find(name);
+  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+  if (!button || !button->IsInteractable()) {
+    engine::Log::Warning(std::string("sim: ") + verb + ": no " + name +
+                         " on screen; nothing clicked");
+    return;
+  }
+  button->Click();
+}
+
+void ScriptRunner::Settings(const Script&, const ScriptAction&) {
+  ClickButton("settings", "SettingsButton");
+}
+
+void ScriptRunner::Resume(const Script&, const ScriptAction&) {
+  ClickButton("resume", "ResumeButton");
+}
+
+void ScriptRunner::Toggle(const Script&, const ScriptAction& action) {
+  const std::string which = action.args.at("switch").get<std::string>();
+  const bool on = action.args.at("to").get<std::string>() == "on";
+  if (which == "music") {
+    if (auto* audio = game::AudioManager::Instance()) audio->SetMusicEnable(on);
+    return;
+  }
+  const std::string name = which == "sfx" ? "ToggleSFX" : "ToggleHaptic";
+  engine::GameObject* o = host_.scene().Find(name);
+  auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
+  if (!toggle || !toggle->IsInteractable()) {
+    engine::Log::Warning("sim: toggle " + which + ": no " + name +
+                         " on screen (open the settings first)");
+    return;
+  }
+  toggle->SetIsOn(on);
+}
+
+void ScriptRunner::Focus(const Script&, const ScriptAction& action) {
+  auto* controller = host_.refs().notificationController;
+  if (!controller) {
+    engine::Log::Warning("sim: focus: the scene has no notification controller");
+    return;
+  }
+  controller->OnApplicationFocus(action.args.at("focused").get<bool>());
+}
+
+void ScriptRunner::Quit(const Script&, const ScriptAction&) {
+  if (auto* controller = host_.refs().notificationController) {
+    controller->SetNotificationOnApplicationQuit();
+  } else {
+    engine::Services::Application().Quit();
+  }
+}
+
+void ScriptRunner::Clock(const Script& script, const ScriptAction& action) {
+  auto at = engine::LocalDateTime::ParseIso(action.args.at("at").get<std::string>());
+  std::string problem;
+  if (at && !host_.SetClock(*at, &problem))
+    throw ScriptError(script.source, action.line, "clock: " + problem);
+}
+
+void ScriptRunner::Screenshot(const Script& script, const ScriptAction& action) {
+  std::string problem;
+  if (!host_.Screenshot(action.args.at("file").get<std::string>(), &problem))
+    throw ScriptError(script.source, action.line, "screenshot: " + problem);
+}
+
+void ScriptRunner::Screen(const Script& script, const ScriptAction& action) {
+  // Parsing keeps it before the start; RunSetUp hands it to the host.
+  throw ScriptError(script.source, action.line,
+                    "screen: must come before every action that runs the game");
+}
+
+}  // namespace platform

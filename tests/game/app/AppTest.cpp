@@ -1,0 +1,147 @@
+// The shared frame loop as a front-end drives it: events in, the scene stepped, passes drawn.
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/services/Services.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "game/board/Plate.h"
+#include "game/content/LevelFiles.h"
+#include "game/level/LevelManager.h"
+#include "platform/app/App.h"
+#include "tests/support/GameFixture.h"
+
+using testing_support::GameFixture;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Counts its draws and the framebuffer it was given, as a renderer would see them.
+class CountingPass : public platform::FramePass {
+ public:
+  bool Init(std::string*) override { return true; }
+  void Draw(engine::Scene&, int w, int h) override {
+    ++draws;
+    width = w;
+    height = h;
+  }
+  int draws = 0, width = 0, height = 0;
+};
+
+struct AppRun {
+  engine::MemoryKeyValueStore store;
+  std::unique_ptr<platform::App> app;
+  CountingPass pass;
+
+  explicit AppRun(int width = 1080, int height = 1920) {
+    std::vector<game::TextAsset> files = {
+        {"1.json",
+         GameFixture::LevelJson("1", 3, 2, {{0, 0, 0}}, {{1}, {1}, {3}, {3}}, {"Red", "Blue"})}};
+    platform::AppSetup setup;
+    setup.content =
+        game::GameContent::FromTexts(std::move(files), {"level_list.json", game::LevelListFor(1)});
+    setup.store = &store;
+    setup.dataPath = ::testing::TempDir();
+    setup.screenWidth = width;
+    setup.screenHeight = height;
+    setup.seed = 1;
+    app = std::make_unique<platform::App>(std::move(setup));
+    app->AddPass(&pass);
+  }
+  ~AppRun() {
+    app.reset();
+    engine::Services::Reset();
+    engine::Screen::Reset();
+  }
+  void Frames(int n, const platform::AppEvents& first = {}) {
+    for (int i = 0; i < n; ++i) {
+      app->Frame(i == 0 ? first : platform::AppEvents{}, kFrame, 540, 960);
+    }
+  }
+  game::Plate* Stack(int i) {
+    return app->refs().levelManager->levelInfo->allPlates.at(static_cast<std::size_t>(i)).get();
+  }
+  glm::vec2 ScreenOf(game::Plate& plate) {
+    glm::vec3 at = plate.transform()->TransformPoint(plate.b_collider->center);
+    glm::vec3 screen = app->refs().camera->WorldToScreenPoint(at);
+    return {screen.x, screen.y};
+  }
+};
+
+}  // namespace
+
+TEST(AppTest, AFingerDownAndUpOnAStackPlaysItAndEveryFrameIsDrawn) {
+  AppRun run;
+  run.Frames(30);
+  game::Plate* stack = run.Stack(0);
+  ASSERT_NE(stack, nullptr);
+  glm::vec2 at = run.ScreenOf(*stack);
+  platform::AppEvents down, up;
+  down.touches.push_back({0, at, engine::TouchPhase::Began});
+  up.touches.push_back({0, at, engine::TouchPhase::Ended});
+  run.Frames(1, down);
+  run.Frames(1, up);
+  run.Frames(10);
+  EXPECT_TRUE(stack->isClicked);
+  EXPECT_EQ(run.pass.draws, 42);
+  EXPECT_EQ(run.pass.width, 540);
+  EXPECT_EQ(run.pass.height, 960);
+}
+
+TEST(AppTest, ClosingTheWindowGoesTheWayOfTheQuitControl) {
+  AppRun run;
+  run.Frames(5);
+  EXPECT_FALSE(run.app->quitRequested());
+  platform::AppEvents close;
+  close.closeRequested = true;
+  run.Frames(1, close);
+  EXPECT_TRUE(run.app->quitRequested());
+}
+
+TEST(AppTest, AStalledFrameStepsTheGameByAtMostTheCap) {
+  AppRun run;
+  run.Frames(1);
+  double before = run.app->scene().clock().time;
+  run.app->Frame({}, 5.0, 540, 960);
+  EXPECT_NEAR(run.app->scene().clock().time - before, platform::App::kMaxFrameSeconds, 1e-9);
+}
+
+// Each resize fits the camera from the camera as built, so going back to the first size brings
+// back the first view, and a stack still sits under the point a tap would touch.
+TEST(AppTest, AResizeRefitsTheCameraAndResizingBackRestoresTheView) {
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  const Case cases[] = {{"taller", 1080, 2400}, {"wider", 1600, 1200}, {"small", 540, 960}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppRun run(1080, 2400);
+    run.Frames(30);
+    auto& camera = *run.app->refs().camera;
+    const float size0 = camera.orthographicSize;
+    const glm::vec3 pos0 = camera.transform()->position();
+    const glm::vec2 stack0 = run.ScreenOf(*run.Stack(0));
+
+    platform::AppEvents resize;
+    resize.screen = platform::ScreenChange{c.width, c.height, std::nullopt};
+    run.Frames(2, resize);
+    EXPECT_EQ(engine::Screen::width(), c.width);
+    EXPECT_EQ(engine::Screen::height(), c.height);
+    glm::vec2 moved = run.ScreenOf(*run.Stack(0));
+    EXPECT_GT(moved.x, 0.0f);
+    EXPECT_LT(moved.x, static_cast<float>(c.width)) << "the board stays on screen";
+    EXPECT_GT(moved.y, 0.0f);
+    EXPECT_LT(moved.y, static_cast<float>(c.height));
+
+    resize.screen = platform::ScreenChange{1080, 2400, std::nullopt};
+    run.Frames(2, resize);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, size0);
+    EXPECT_NEAR(camera.transform()->position().y, pos0.y, 1e-4);
+    glm::vec2 back = run.ScreenOf(*run.Stack(0));
+    EXPECT_NEAR(back.x, stack0.x, 0.5);
+    EXPECT_NEAR(back.y, stack0.y, 0.5);
+  }
+}
