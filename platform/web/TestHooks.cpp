@@ -33,16 +33,14 @@ nlohmann::ordered_json OnPage(const WebGame& game, glm::vec2 screen) {
 
 nlohmann::ordered_json Stacks(WebGame& game) {
   nlohmann::ordered_json stacks = nlohmann::ordered_json::array();
-  auto* manager = game.refs().levelManager;
-  if (!manager || !manager->levelInfo) return stacks;
-  for (auto& stack : manager->levelInfo->allPlates) {
+  for (auto& stack : game.builtStacks()) {
     if (!stack || stack->isClicked || !stack->gameObject()->activeInHierarchy()) {
       stacks.push_back(nullptr);
       continue;
     }
     glm::vec3 point = stack->transform()->position();
     if (stack->b_collider) point = stack->transform()->TransformPoint(stack->b_collider->center);
-    glm::vec3 screen = game.refs().camera->WorldToScreenPoint(point);
+    glm::vec3 screen = game.app().refs().camera->WorldToScreenPoint(point);
     stacks.push_back(OnPage(game, {screen.x, screen.y}));
   }
   return stacks;
@@ -53,7 +51,7 @@ nlohmann::ordered_json Controls(WebGame& game) {
   nlohmann::ordered_json controls = nlohmann::ordered_json::object();
   for (const char* name : {"NextButton", "SettingsButton", "ToggleSFX", "ToggleHaptic",
                            "ResumeButton", "ReplayButton", "ContinueButton", "PlayButton"}) {
-    engine::GameObject* o = game.scene().Find(name);
+    engine::GameObject* o = game.app().scene().Find(name);
     auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
     if (rect) controls[name] = OnPage(game, rect->screenRect().center());
   }
@@ -66,20 +64,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
   static std::string text;
   WebGame* game = WebGame::instance;
   if (!game) return "null";
-  auto* manager = game->refs().levelManager;
+  auto* manager = game->app().refs().levelManager;
   nlohmann::ordered_json state = {
       {"frames", game->frames()},
       // Something still moves or waits: a test taps again only once the board is at rest.
-      {"busy", game->scene().GetSystem<engine::TweenManager>().RunningCount() > 0 ||
-                   game->scene().GetSystem<engine::Scheduler>().RunningCount() > 0},
+      {"busy", game->app().scene().GetSystem<engine::TweenManager>().RunningCount() > 0 ||
+                   game->app().scene().GetSystem<engine::Scheduler>().RunningCount() > 0},
       {"level", manager ? manager->GetCurrentLevelNumber() : -1},
       {"stacks", Stacks(*game)},
       {"controls", Controls(*game)},
   };
   for (const char* panel : {"GameWinPanel", "GameLosePanel", "SettingsPanel"})
-    state["panels"][panel] = game->scene().Find(panel) != nullptr;
-  if (game->scene().Find("ToggleSFX"))
-    state["soundOn"] = game->scene().Find("ToggleSFX")->GetComponent<engine::Toggle>()->isOn();
+    state["panels"][panel] = game->app().scene().Find(panel) != nullptr;
+  if (game->app().scene().Find("ToggleSFX"))
+    state["soundOn"] =
+        game->app().scene().Find("ToggleSFX")->GetComponent<engine::Toggle>()->isOn();
   state["storeAvailable"] = game->store().available();
   text = state.dump();
   return text.c_str();

@@ -1,19 +1,18 @@
 #include "platform/web/WebGame.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/render/Screen.h"
 #include "engine/services/Services.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SoundNames.h"
+#include "game/content/LevelInfo.h"
+#include "game/level/LevelManager.h"
 #include "game/notifications/NotificationController.h"
-#include "game/notifications/ResourceFolder.h"
 
 // clang-format off
 EM_JS(void, tf_console_write, (int level, const char* text), {
@@ -24,7 +23,7 @@ EM_JS(void, tf_console_write, (int level, const char* text), {
 });
 
 // Page hide comes when the page is being left or put away for good (also on iOS, where visibility
-// does not always change first); a save must be on disk before the handler returns.
+// does not always change first); a save must be written before the handler returns.
 EM_JS(void, tf_page_watch_hide, (), {
   addEventListener("pagehide", function() { _tf_web_page_hidden(); });
 });
@@ -37,13 +36,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_page_hidden() {
 namespace platform::web {
 namespace {
 
-// A frame longer than this (a tab brought back after minutes) advances the game by this much.
-constexpr double kLongestFrameSeconds = 0.1;
-
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   if (WebGame::instance) WebGame::instance->OnFocus(!event->hidden);
   return EM_FALSE;
 }
+
+class SoundOutput : public AudioOutput {
+ public:
+  explicit SoundOutput(audio::OpenAlAudio& sound) : sound_(sound) {}
+  void Update(double) override { sound_.Update(); }
+
+ private:
+  audio::OpenAlAudio& sound_;
+};
 
 }  // namespace
 
@@ -53,8 +58,7 @@ WebGame::WebGame() { instance = this; }
 
 WebGame::~WebGame() {
   instance = nullptr;
-  scene_.reset();
-  engine::Storage::Install(nullptr);
+  app_.reset();
   engine::Services::InstallHaptics(nullptr);
   if (logSink_ >= 0) engine::Log::RemoveSink(logSink_);
 }
@@ -69,8 +73,9 @@ bool WebGame::Init() {
     return false;
   }
   setenv("TRAYFALL_ASSETS", kAssetsDir, 1);
+  std::unique_ptr<game::GameContent> content;
   try {
-    content_ = game::GameContent::Load(game::GameContentPaths::Bundled());
+    content = game::GameContent::Load(game::GameContentPaths::Bundled());
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Content: ") + error.what());
     ShowError("The game's content could not be read. Reload the page to try again.");
@@ -78,17 +83,27 @@ bool WebGame::Init() {
   }
   store_ = std::make_unique<engine::LocalStorageKeyValueStore>();
   engine::LocalStorageKeyValueStore::RequestPersistence();
-  engine::Storage::Install(store_.get());
-  engine::Services::InstallHaptics(&haptics_);
-  engine::Random::InitState(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
-                            static_cast<std::uint64_t>(emscripten_date_now()));
-  Notification::Scripts::ResourceFolder::SetRoot(kAssetsDir);
+
   FollowCanvas();
-  scene_ = std::make_unique<engine::Scene>();
-  refs_ = game::BuildGameScene(*scene_, *content_);
-  input_.Install([this]() -> engine::InputSystem* {
-    return scene_ ? &scene_->GetSystem<engine::InputSystem>() : nullptr;
-  });
+  AppSetup setup;
+  setup.content = std::move(content);
+  setup.store = store_.get();
+  setup.dataPath = "/data";
+  setup.screenWidth = canvas_.width;
+  setup.screenHeight = canvas_.height;
+  app_ = std::make_unique<App>(std::move(setup));
+  engine::Services::InstallHaptics(&haptics_);
+
+  passes_ = std::make_unique<WebGlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
+  std::string error;
+  if (!passes_->Init(&error)) {
+    engine::Log::Error("Renderer: " + error);
+    ShowError("The game cannot draw in this browser. Details are in the browser's console.");
+    return false;
+  }
+  app_->AddPass(passes_.get());
+
+  input_.Install(&events_);
   InstallBackEntry();
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   tf_page_watch_hide();
@@ -116,28 +131,45 @@ void WebGame::FollowCanvas() {
       now.pixelsPerCssPixel == canvas_.pixelsPerCssPixel)
     return;
   canvas_ = now;
-  engine::Screen::Set(now.width, now.height);
-  engine::Screen::SetSafeArea(SafeArea(now));
+  events_.screen = ScreenChange{now.width, now.height, SafeArea(now)};
   input_.SetCanvas(now.pixelsPerCssPixel, now.height);
+}
+
+// The sound bank is rendered after the first frame is on screen, so rendering it does not hold
+// back the first picture; browsers keep it silent until the first touch anyway.
+void WebGame::StartSound() {
+  sound_ = std::make_unique<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
+  if (!sound_->Init()) return;
+  soundOutput_ = std::make_unique<SoundOutput>(*sound_);
+  app_->SetAudio(soundOutput_.get());
+  if (auto* music = game::AudioManager::Instance()) music->PlayBGM(game::SoundNames::BGM, 0.5f);
 }
 
 void WebGame::Frame() {
   FollowCanvas();
   if (BackPressed()) input_.QueueBack();
+  if (sound_ && !events_.touches.empty()) sound_->Resume();
   double now = emscripten_get_now();
-  double dt = std::clamp((now - lastTime_) / 1000.0, 0.0, kLongestFrameSeconds);
+  double dt = (now - lastTime_) / 1000.0;
   lastTime_ = now;
-  scene_->Step(dt);
-
-  glViewport(0, 0, canvas_.width, canvas_.height);
-  glClearColor(0.93f, 0.86f, 0.78f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  app_->Frame(events_, dt, canvas_.width, canvas_.height);
+  events_.Clear();
+  NoteBuild();
   if (frames_++ == 0) NotifyFirstFrame();
+  if (frames_ == 2) StartSound();
+}
+
+void WebGame::NoteBuild() {
+  auto* manager = app_->refs().levelManager;
+  if (!manager || !manager->levelInfo || manager->levelInfo.get() == builtLevel_) return;
+  builtLevel_ = manager->levelInfo.get();
+  builtStacks_ = manager->levelInfo->allPlates;
 }
 
 void WebGame::OnFocus(bool focus) {
-  if (!focus && store_) store_->Flush();
-  if (refs_.notificationController) refs_.notificationController->OnApplicationFocus(focus);
+  if (!app_) return;
+  if (!focus) store_->Flush();
+  if (auto* reminders = app_->refs().notificationController) reminders->OnApplicationFocus(focus);
   // Time spent hidden is not game time.
   if (focus) lastTime_ = emscripten_get_now();
 }

@@ -1,21 +1,25 @@
 #pragma once
-// The game in the page: the packed content, the browser's store, the scene, the page's input and
-// the WebGL 2 context, stepped once per animation frame by the browser.
+// The game in the page: the shared frame loop (platform::App) fed from the page's canvas, touches,
+// back and visibility, drawing through WebGL 2, saving to localStorage, sounding through
+// emscripten's OpenAL. The browser calls Frame() once per animation frame.
 //
-// One per page. Init() does everything that can fail and shows what failed in the page; after a
-// successful Init() the browser calls Frame() for as long as the page lives.
+// One per page. Init() does everything that can fail and shows what failed in the page itself.
 
 #include <emscripten/html5_webgl.h>
 
 #include <memory>
 
-#include "engine/core/Scene.h"
 #include "engine/storage/web/LocalStorageKeyValueStore.h"
-#include "game/scene/GameContent.h"
-#include "game/scene/GameScene.h"
+#include "platform/app/App.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/web/WebGlPasses.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebPage.h"
+
+namespace game {
+class Plate;
+}
 
 namespace platform::web {
 
@@ -33,30 +37,38 @@ class WebGame {
 
   bool Init();
   void Frame();
-  // The page was hidden or shown (tab switch, app switch, screen off, page left).
+  // The page was hidden or shown (tab switch, app switch, screen off, page left). Runs at once,
+  // not at the next frame: a hidden page gets no frames, and its save must be written now.
   void OnFocus(bool focus);
 
-  engine::Scene& scene() { return *scene_; }
-  game::GameSceneRefs& refs() { return refs_; }
+  App& app() { return *app_; }
   const CanvasSize& canvas() const { return canvas_; }
   engine::LocalStorageKeyValueStore& store() { return *store_; }
   long frames() const { return frames_; }
+  // The stacks of the level as built, like the simulator's; empty Refs for stacks gone since.
+  const std::vector<engine::Ref<game::Plate>>& builtStacks() const { return builtStacks_; }
 
  private:
   bool CreateContext();
   void FollowCanvas();
+  void StartSound();
+  void NoteBuild();
 
-  std::unique_ptr<game::GameContent> content_;
   std::unique_ptr<engine::LocalStorageKeyValueStore> store_;
-  std::unique_ptr<engine::Scene> scene_;
-  game::GameSceneRefs refs_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<WebGlPasses> passes_;
+  std::unique_ptr<audio::OpenAlAudio> sound_;
+  std::unique_ptr<AudioOutput> soundOutput_;
   WebInput input_;
   WebHaptics haptics_;
+  AppEvents events_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   CanvasSize canvas_{0, 0, 1.0};
   double lastTime_ = 0.0;
   long frames_ = 0;
   int logSink_ = -1;
+  const void* builtLevel_ = nullptr;
+  std::vector<engine::Ref<game::Plate>> builtStacks_;
 };
 
 }  // namespace platform::web

@@ -61,14 +61,14 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* data) {
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* data) {
   if (std::strcmp(event->key, "Escape") != 0 || event->repeat) return EM_FALSE;
-  static_cast<WebInput*>(data)->QueueKey(engine::Key::Escape);
+  static_cast<WebInput*>(data)->QueueBack();
   return EM_TRUE;
 }
 
 }  // namespace
 
-void WebInput::Install(Sink sink) {
-  sink_ = std::move(sink);
+void WebInput::Install(AppEvents* events) {
+  events_ = events;
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, OnTouch);
   emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, OnTouch);
@@ -90,13 +90,11 @@ glm::vec2 WebInput::ToScreen(double cssX, double cssY) const {
 }
 
 void WebInput::Queue(const engine::Touch& touch) {
-  if (engine::InputSystem* input = sink_ ? sink_() : nullptr) input->QueueTouch(touch);
+  if (events_) events_->touches.push_back(touch);
 }
 
-void WebInput::QueueKey(engine::Key key) {
-  if (engine::InputSystem* input = sink_ ? sink_() : nullptr) input->QueueKeyDown(key);
+void WebInput::QueueBack() {
+  if (events_) events_->back = true;
 }
-
-void WebInput::QueueBack() { QueueKey(engine::Key::Escape); }
 
 }  // namespace platform::web

@@ -1,0 +1,15 @@
+#include "platform/web/WebGlPasses.h"
+
+namespace platform::web {
+
+bool WebGlPasses::Init(std::string* error) {
+  return board_.Init(error) && ui_.Init(atlasPath_, error);
+}
+
+void WebGlPasses::Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight) {
+  board_.Draw(scene, framebufferWidth, framebufferHeight);
+  stats_ = board_.stats();
+  ui_.Draw(scene, framebufferWidth, framebufferHeight, stats_);
+}
+
+}  // namespace platform::web
