@@ -10,6 +10,10 @@ namespace engine {
 class MeshRenderer : public Renderer {
  public:
   std::string mesh;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

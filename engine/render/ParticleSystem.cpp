@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ void ParticleSystem::Emit(int count) {
     p.color = startColor;
     p.position = at;
     p.lifetime = startLifetime;
+    p.seed = static_cast<std::uint32_t>(emittedCount_ + i);
     particles_.push_back(p);
   }
   emittedCount_ += count;
@@ -56,10 +58,14 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
+  scene().GetSystem<RenderSystem>().Add(this);
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Stop(true); }
+void ParticleSystem::OnDisable() {
+  Stop(true);
+  scene().GetSystem<RenderSystem>().Remove(this);
+}
 
 void ParticleSystem::Update() {
   if (playing_ || !particles_.empty()) Simulate(static_cast<float>(scene().clock().deltaTime));

@@ -16,6 +16,10 @@ class SpriteRenderer : public Component {
   // Alpha is the fourth component (w: the build forces glm to x, y, z, w names only).
   float alpha() const { return color.w; }
   void SetAlpha(float a) { color.w = a; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

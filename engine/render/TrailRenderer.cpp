@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -15,5 +16,8 @@ void TrailRenderer::Sample(double now) {
   if (!points_.empty() && glm::distance(points_.back().position, at) < minVertexDistance) return;
   points_.push_back({at, now});
 }
+
+void TrailRenderer::OnEnable() { scene().GetSystem<RenderSystem>().Add(this); }
+void TrailRenderer::OnDisable() { scene().GetSystem<RenderSystem>().Remove(this); }
 
 }  // namespace engine

@@ -33,6 +33,10 @@ class TrailRenderer : public Component {
   void Clear() { points_.clear(); }
   const std::vector<Point>& points() const { return points_; }
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::vector<Point> points_;
 };

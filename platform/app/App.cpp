@@ -44,7 +44,7 @@ void App::Apply(const AppEvents& events) {
   for (const auto& touch : events.touches) input.QueueTouch(touch);
   if (events.back) input.QueueKeyDown(engine::Key::Escape);
   auto* reminders = refs_.notificationController;
-  if (reminders) {
+  if (reminders && started_) {
     for (bool focused : events.focusChanges) reminders->OnApplicationFocus(focused);
   }
   if (events.closeRequested) {
@@ -60,7 +60,14 @@ void App::Apply(const AppEvents& events) {
 void App::Frame(const AppEvents& events, double dt, int framebufferWidth, int framebufferHeight) {
   Apply(events);
   scene_->Step(std::clamp(dt, 0.0, kMaxFrameSeconds));
-  started_ = true;
+  if (!started_) {
+    // Focus news from before the start reach the game after its start hooks, as on a phone,
+    // where the app is started before it is told that it has the focus.
+    started_ = true;
+    if (auto* reminders = refs_.notificationController) {
+      for (bool focused : events.focusChanges) reminders->OnApplicationFocus(focused);
+    }
+  }
   Redraw(framebufferWidth, framebufferHeight);
   if (audio_) audio_->Update(dt);
 }

@@ -1,18 +1,23 @@
 #include "platform/gl/Renderer.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 
+#include "platform/gl/FrameBuilder.h"
+#include "platform/gl/GameMeshes.h"
 #include "platform/gl/GlApi.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/Shaders.h"
 
 namespace platform::gl {
-
-struct Renderer::Impl {
-  FrameStats stats;
-  bool ready = false;
-};
-
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 // OpenGL ES reports "OpenGL ES 3.x ..."; WebGL 2 through emscripten reports "OpenGL ES 3.0
 // (WebGL 2.0)". Anything else (ES 2, a desktop core profile) lacks what the shaders need.
@@ -21,7 +26,165 @@ bool IsEs3(const char* version) {
          version[10] <= '9';
 }
 
+// The soft light of the board: from above, a little from the left and from the camera's side.
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.40f));
+const glm::vec3 kBackdropTop(0.74f, 0.80f, 0.88f);
+const glm::vec3 kBackdropBottom(0.55f, 0.62f, 0.76f);
+
+struct GpuMesh {
+  GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+  GLsizei indexCount = 0;
+};
+
+// Per-instance float attributes: `count` vec4s from location `first`, then optional extra floats.
+void InstanceVec4s(GLuint first, int count, GLsizei stride, std::size_t offset) {
+  for (int i = 0; i < count; ++i) {
+    const GLuint location = first + static_cast<GLuint>(i);
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + sizeof(glm::vec4) * i));
+    glVertexAttribDivisor(location, 1);
+  }
+}
+
+const float kQuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f,  1.0f,
+                              -1.0f, -1.0f, 1.0f, 1.0f,  -1.0f, 1.0f};
+
 }  // namespace
+
+struct Renderer::Impl {
+  std::unique_ptr<FrameBuilder> builder;
+  FrameData frame;
+  GlProgram meshProgram, shadowProgram, billboardProgram, trailProgram, backdropProgram;
+  std::vector<GpuMesh> meshes;
+  GLuint quad = 0;
+  GLuint shadowVao = 0, shadowInstances = 0;
+  GLuint billboardVao = 0, billboardInstances = 0;
+  GLuint trailVao = 0, trailVertices = 0;
+  GLuint backdropVao = 0;
+  FrameStats stats;
+  bool ready = false;
+
+  ~Impl() { Release(); }
+  bool BuildPrograms(std::string* error);
+  void UploadMeshes(const std::vector<GameMesh>& source);
+  void MakeQuadVaos();
+  void Release();
+  void Submit(int width, int height);
+  void DrawMeshes();
+  void DrawShadows();
+  void DrawTrails();
+  void DrawBillboards();
+};
+
+bool Renderer::Impl::BuildPrograms(std::string* error) {
+  return meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
+         shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) &&
+         billboardProgram.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment,
+                                error) &&
+         trailProgram.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment, error) &&
+         backdropProgram.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment,
+                               error);
+}
+
+void Renderer::Impl::UploadMeshes(const std::vector<GameMesh>& source) {
+  for (const GameMesh& mesh : source) {
+    GpuMesh gpu;
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.data.vertices.size() * sizeof(MeshVertex)),
+                 mesh.data.vertices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, slot)));
+    glGenBuffers(1, &gpu.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.data.indices.size() * sizeof(std::uint32_t)),
+                 mesh.data.indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(mesh.data.indices.size());
+    glGenBuffers(1, &gpu.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
+    InstanceVec4s(3, 7, sizeof(MeshInstance), 0);
+    meshes.push_back(gpu);
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::MakeQuadVaos() {
+  glGenBuffers(1, &quad);
+  glBindBuffer(GL_ARRAY_BUFFER, quad);
+  glBufferData(GL_ARRAY_BUFFER, sizeof kQuadCorners, kQuadCorners, GL_STATIC_DRAW);
+
+  glGenVertexArrays(1, &shadowVao);
+  glBindVertexArray(shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quad);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &shadowInstances);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
+  InstanceVec4s(1, 2, sizeof(ShadowInstance), 0);
+
+  glGenVertexArrays(1, &billboardVao);
+  glBindVertexArray(billboardVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quad);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &billboardInstances);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardInstances);
+  const auto stride = static_cast<GLsizei>(sizeof(BillboardInstance));
+  InstanceVec4s(1, 2, stride, 0);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(BillboardInstance, shape)));
+  glVertexAttribDivisor(3, 1);
+
+  glGenVertexArrays(1, &trailVao);
+  glBindVertexArray(trailVao);
+  glGenBuffers(1, &trailVertices);
+  glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
+  const auto trailStride = static_cast<GLsizei>(sizeof(TrailVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, trailStride,
+                        reinterpret_cast<const void*>(offsetof(TrailVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, trailStride,
+                        reinterpret_cast<const void*>(offsetof(TrailVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, trailStride,
+                        reinterpret_cast<const void*>(offsetof(TrailVertex, across)));
+
+  // The backdrop makes its triangle from gl_VertexID; WebGL 2 still wants a bound array.
+  glGenVertexArrays(1, &backdropVao);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::Release() {
+  if (!ready && meshes.empty() && quad == 0) return;
+  for (GpuMesh& m : meshes) {
+    GLuint buffers[] = {m.vertices, m.indices, m.instances};
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  meshes.clear();
+  GLuint buffers[] = {quad, shadowInstances, billboardInstances, trailVertices};
+  glDeleteBuffers(4, buffers);
+  GLuint arrays[] = {shadowVao, billboardVao, trailVao, backdropVao};
+  glDeleteVertexArrays(4, arrays);
+  quad = shadowInstances = billboardInstances = trailVertices = 0;
+  shadowVao = billboardVao = trailVao = backdropVao = 0;
+  ready = false;
+}
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
@@ -29,7 +192,7 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
-  impl_->ready = false;
+  impl_->Release();
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (version == nullptr) {
     *error = "GL: no current OpenGL ES context (glGetString(GL_VERSION) returned nothing)";
@@ -39,20 +202,141 @@ bool Renderer::Init(std::string* error) {
     *error = std::string("GL: OpenGL ES 3.0 or WebGL 2 needed, the context is \"") + version + "\"";
     return false;
   }
+  if (!impl_->BuildPrograms(error)) return false;
+  const std::vector<GameMesh> meshes = BuildGameMeshes();
+  impl_->builder = std::make_unique<FrameBuilder>(meshes);
+  impl_->UploadMeshes(meshes);
+  impl_->MakeQuadVaos();
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    *error = std::string("GL: setting up the 3D pass failed with ") + GlErrorName(e);
+    impl_->Release();
+    return false;
+  }
   impl_->ready = true;
   return true;
 }
 
 void Renderer::Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight) {
-  (void)scene;
-  const auto start = std::chrono::steady_clock::now();
-  impl_->stats.Reset();
-  if (!impl_->ready) return;
-  glViewport(0, 0, framebufferWidth, framebufferHeight);
-  glClearColor(0.93f, 0.90f, 0.86f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  impl_->stats.cpuMilliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  Impl& d = *impl_;
+  d.stats.Reset();
+  if (!d.ready) return;
+  const auto start = Clock::now();
+  d.builder->Build(scene, framebufferWidth, framebufferHeight, &d.frame);
+  const auto built = Clock::now();
+  d.Submit(framebufferWidth, framebufferHeight);
+  d.stats.cpuMilliseconds = Milliseconds(start, built);
+  d.stats.submitMilliseconds = Milliseconds(built, Clock::now());
+}
+
+void Renderer::Impl::Submit(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  backdropProgram.Use();
+  glUniform3fv(backdropProgram.Uniform("uTop"), 1, &kBackdropTop.x);
+  glUniform3fv(backdropProgram.Uniform("uBottom"), 1, &kBackdropBottom.x);
+  glBindVertexArray(backdropVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats.drawCalls += 1;
+  stats.triangles += 1;
+  if (frame.view.hasCamera) {
+    DrawMeshes();
+    DrawShadows();
+    DrawTrails();
+    DrawBillboards();
+  }
+  // Leave the state the interface pass expects to set for itself: no depth, no culling.
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::DrawMeshes() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // see MeshData.h
+  meshProgram.Use();
+  glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                     &frame.view.viewProjection[0][0]);
+  glUniform3fv(meshProgram.Uniform("uLightDirection"), 1, &kLightDirection.x);
+  glUniform3fv(meshProgram.Uniform("uViewDirection"), 1, &frame.view.towardsCamera.x);
+  for (std::size_t i = 0; i < meshes.size(); ++i) {
+    const auto& instances = frame.meshes[i];
+    if (instances.empty()) continue;
+    const GpuMesh& m = meshes[i];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                 instances.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    stats.drawCalls += 1;
+    stats.triangles +=
+        static_cast<std::int64_t>(m.indexCount / 3) * static_cast<std::int64_t>(instances.size());
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void Renderer::Impl::DrawShadows() {
+  if (frame.shadows.empty()) return;
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  shadowProgram.Use();
+  glUniformMatrix4fv(shadowProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                     &frame.view.viewProjection[0][0]);
+  glBindVertexArray(shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(frame.shadows.size() * sizeof(ShadowInstance)),
+               frame.shadows.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.shadows.size()));
+  stats.drawCalls += 1;
+  stats.triangles += 2 * static_cast<std::int64_t>(frame.shadows.size());
+}
+
+void Renderer::Impl::DrawTrails() {
+  if (frame.trails.empty()) return;
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  trailProgram.Use();
+  glUniformMatrix4fv(trailProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                     &frame.view.viewProjection[0][0]);
+  glBindVertexArray(trailVao);
+  glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.trails.size() * sizeof(TrailVertex)),
+               frame.trails.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.trails.size()));
+  stats.drawCalls += 1;
+  stats.triangles += static_cast<std::int64_t>(frame.trails.size() / 3);
+}
+
+void Renderer::Impl::DrawBillboards() {
+  if (frame.billboards.empty()) return;
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  billboardProgram.Use();
+  glUniformMatrix4fv(billboardProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                     &frame.view.viewProjection[0][0]);
+  glUniform3fv(billboardProgram.Uniform("uCameraRight"), 1, &frame.view.right.x);
+  glUniform3fv(billboardProgram.Uniform("uCameraUp"), 1, &frame.view.up.x);
+  glBindVertexArray(billboardVao);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardInstances);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(frame.billboards.size() * sizeof(BillboardInstance)),
+               frame.billboards.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.billboards.size()));
+  stats.drawCalls += 1;
+  stats.triangles += 2 * static_cast<std::int64_t>(frame.billboards.size());
 }
 
 const FrameStats& Renderer::stats() const { return impl_->stats; }

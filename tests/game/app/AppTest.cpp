@@ -145,3 +145,15 @@ TEST(AppTest, AResizeRefitsTheCameraAndResizingBackRestoresTheView) {
     EXPECT_NEAR(back.y, stack0.y, 0.5);
   }
 }
+
+// A window usually gains the focus as it opens, before the game's first frame: the reminders are
+// then scheduled after the start hooks registered their channel.
+TEST(AppTest, AFocusGainedWithTheFirstFrameSchedulesOnTheRegisteredChannel) {
+  AppRun run;
+  engine::RecordingLogSink log;
+  platform::AppEvents first;
+  first.focusChanges.push_back(true);
+  run.Frames(1, first);
+  EXPECT_FALSE(engine::Services::Notifications().Scheduled().empty());
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "unregistered channel"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Walks what the scene shows (engine::RenderSystem) and turns it into FrameData: no GL here, so
+// the CPU cost of a frame is measured apart from the driver's, and the mapping from the engine's
+// render data to instances can be looked at without a context.
+//
+// The view follows the scene's main camera: its transform, perspective or orthographic size, and
+// its clip planes, at the framebuffer's aspect (the front-end keeps the engine's Screen equal to
+// the framebuffer, so this is the aspect the camera was fitted for).
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "platform/gl/FrameData.h"
+#include "platform/gl/GameMeshes.h"
+
+namespace platform::gl {
+
+class FrameBuilder {
+ public:
+  explicit FrameBuilder(const std::vector<GameMesh>& meshes);
+
+  // Fills `frame` for one frame. Samples every shown trail at the scene's game time, as drawing
+  // a frame is what grows a trail.
+  void Build(engine::Scene& scene, int framebufferWidth, int framebufferHeight, FrameData* frame);
+
+  // The view alone, as Build makes it; for tests that project points the way the frame does.
+  static FrameView ViewFor(engine::Scene& scene, float aspect);
+
+ private:
+  struct MeshInfo {
+    bool reveals = false;
+    glm::vec2 shadowHalf{0.0f};
+    float shadowCorner = 0.0f;
+    bool receives = false;
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+  };
+  struct Receiver {
+    glm::vec2 min, max;
+    float top;
+  };
+
+  void AddMeshes(engine::Scene& scene, FrameData* frame);
+  void AddShadows(FrameData* frame);
+  void AddParticles(engine::Scene& scene, FrameData* frame);
+  void AddSprites(engine::Scene& scene, FrameData* frame);
+  void AddTrails(engine::Scene& scene, FrameData* frame);
+  void WarnOnce(const std::string& what);
+
+  std::unordered_map<std::string, int> meshIndex_;
+  std::vector<MeshInfo> info_;
+  std::vector<Receiver> receivers_;
+  std::vector<std::string> warned_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,228 @@
+#include "platform/sdl/DesktopProgram.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/storage/native/SqliteKeyValueStore.h"
+#include "game/audio/AudioManager.h"
+#include "game/scene/GameContent.h"
+#include "platform/app/App.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/script/Script.h"
+#include "platform/sdl/DataFolder.h"
+#include "platform/sdl/GlPasses.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowScriptHost.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFailure = 2;
+
+std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  return std::stoull(text);
+}
+
+class AudioPass : public AudioOutput {
+ public:
+  explicit AudioPass(audio::OpenAlAudio& audio) : audio_(audio) {}
+  void Update(double) override { audio_.Update(); }
+
+ private:
+  audio::OpenAlAudio& audio_;
+};
+
+// Everything the log says also goes to trayfall.log in the data folder, for a player to send.
+class LogFile {
+ public:
+  explicit LogFile(const std::string& path) : file_(path, std::ios::trunc) {
+    if (!file_) return;
+    sink_ = engine::Log::AddSink([this](const engine::LogLine& line) {
+      file_ << "[" << engine::LogLevelName(line.level) << "] " << line.text << "\n";
+      file_.flush();
+    });
+  }
+  ~LogFile() {
+    if (sink_ >= 0) engine::Log::RemoveSink(sink_);
+  }
+
+ private:
+  std::ofstream file_;
+  int sink_ = -1;
+};
+
+// Plays by hand: frames at the display's pace (vsync), or paced to 60 a second without it.
+void PlayByHand(SdlWindow& window, App& app) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const auto frame = std::chrono::microseconds(16667);
+  while (!app.quitRequested()) {
+    AppEvents events = window.Pump();
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    glm::ivec2 size = window.drawableSize();
+    app.Frame(events, dt, size.x, size.y);
+    window.Swap();
+    auto spent = Clock::now() - now;
+    if (spent < frame / 2) std::this_thread::sleep_for(frame - spent);
+  }
+}
+
+}  // namespace
+
+std::string DesktopUsage() {
+  return "usage: trayfall [--levels DIR] [--level-list FILE] [--store FILE] [--script FILE] "
+         "[--seed N]\n"
+         "  --levels DIR        baked level files (default: bundled)\n"
+         "  --level-list FILE   the level list (default: bundled)\n"
+         "  --store FILE        SQLite store of progress and switches (default: progress.db in "
+         "the data folder)\n"
+         "  --script FILE       play these actions in the window, then end (see trayfall-sim "
+         "--help; screenshot FILE.png writes the frame on screen)\n"
+         "  --seed N            seed of the game's random generator (default: from the clock)\n"
+         "data folder: $XDG_DATA_HOME/trayfall, else ~/.local/share/trayfall\n";
+}
+
+DesktopCommandLineResult ParseDesktopCommandLine(const std::vector<std::string>& args) {
+  DesktopCommandLine options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    bool hasValue = i + 1 < args.size();
+    if (hasValue) value = args[i + 1];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" ||
+               arg == "--script") {
+      if (!hasValue || value.empty()) return {std::nullopt, arg + " needs a value"};
+      (arg == "--levels"       ? options.levelsDir
+       : arg == "--level-list" ? options.levelListFile
+       : arg == "--store"      ? options.storeFile
+                               : options.scriptFile) = value;
+      ++i;
+    } else if (arg == "--seed") {
+      auto seed = hasValue ? ParseUnsigned(value) : std::nullopt;
+      if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
+      options.seed = *seed;
+      ++i;
+    } else {
+      return {std::nullopt, "unknown option " + arg};
+    }
+  }
+  return {options, ""};
+}
+
+int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto parsed = ParseDesktopCommandLine(args);
+  if (!parsed.options) {
+    err << "trayfall: " << parsed.error << "\n" << DesktopUsage();
+    return kFailure;
+  }
+  const DesktopCommandLine& options = *parsed.options;
+  if (options.help) {
+    out << DesktopUsage();
+    return 0;
+  }
+
+  const std::string dataFolder = UserDataFolder();
+  if (dataFolder.empty()) {
+    err << "trayfall: no data folder: set HOME or XDG_DATA_HOME to an absolute path\n";
+    return kFailure;
+  }
+  std::error_code made;
+  std::filesystem::create_directories(dataFolder, made);
+  if (made) {
+    err << "trayfall: cannot create the data folder " << dataFolder << ": " << made.message()
+        << "\n";
+    return kFailure;
+  }
+  LogFile log(dataFolder + "/trayfall.log");
+
+  std::unique_ptr<game::GameContent> content;
+  Script script;
+  try {
+    game::GameContentPaths paths = game::GameContentPaths::Bundled();
+    if (!options.levelsDir.empty()) paths.levelsDir = options.levelsDir;
+    if (!options.levelListFile.empty()) paths.levelListFile = options.levelListFile;
+    content = game::GameContent::Load(paths);
+    if (!options.scriptFile.empty()) script = LoadScript(options.scriptFile);
+  } catch (const std::exception& e) {
+    err << "trayfall: " << e.what() << "\n";
+    return kFailure;
+  }
+
+  // Never a silent fresh start: a store that cannot be opened ends the run before playing.
+  const std::string storeFile =
+      options.storeFile.empty() ? dataFolder + "/progress.db" : options.storeFile;
+  auto opened = engine::SqliteKeyValueStore::Open(storeFile);
+  if (!opened) {
+    err << "trayfall: cannot open the store " << storeFile << ": " << opened.error << "\n";
+    return kFailure;
+  }
+
+  SdlWindow window;
+  std::string problem;
+  WindowOptions windowOptions;
+  windowOptions.vsync = options.scriptFile.empty();
+  switch (window.Open(windowOptions, &problem)) {
+    case SdlWindow::OpenResult::NoDisplay:
+      err << "trayfall: no display to open a window on (" << problem
+          << "); `make sim` plays the game headless\n";
+      return kFailure;
+    case SdlWindow::OpenResult::NoContext:
+      err << "trayfall: no OpenGL ES 3.0 context for the window: " << problem << "\n";
+      return kFailure;
+    case SdlWindow::OpenResult::Opened:
+      break;
+  }
+  GlPasses passes;
+  if (!passes.Init(&problem)) {
+    err << "trayfall: the renderer cannot start: " << problem << "\n";
+    return kFailure;
+  }
+  audio::OpenAlAudio sound;
+  sound.Init();  // without a device the game plays silently; Init logged why
+  AudioPass soundPass(sound);
+
+  AppSetup setup;
+  setup.content = std::move(content);
+  setup.store = opened.store.get();
+  setup.dataPath = dataFolder;
+  glm::ivec2 size = window.drawableSize();
+  setup.screenWidth = size.x;
+  setup.screenHeight = size.y;
+  setup.seed = options.seed;
+  App app(std::move(setup));
+  app.AddPass(&passes);
+  app.SetAudio(&soundPass);
+
+  int status = 0;
+  if (options.scriptFile.empty()) {
+    app.Frame(window.Pump(), 0.0, size.x, size.y);
+    if (auto* music = game::AudioManager::Instance()) music->PlayBGM(game::SoundNames::BGM, 0.5f);
+    PlayByHand(window, app);
+  } else {
+    try {
+      WindowScriptHost host(window, app);
+      host.Play(script);
+    } catch (const ScriptError& e) {
+      err << "trayfall: " << e.what() << "\n";
+      status = kFailure;
+    }
+  }
+  opened.store->Flush();
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// The two drawing passes of a frame on GL: the board (platform::gl::Renderer), then the
+// interface over it (UiRenderer), with the figures of both in one FrameStats.
+
+#include <string>
+
+#include "platform/app/FramePass.h"
+#include "platform/gl/Renderer.h"
+#include "platform/gl/ui/UiRenderer.h"
+
+namespace platform {
+
+class GlPasses : public FramePass {
+ public:
+  explicit GlPasses(std::string atlasPath = gl::UiRenderer::DefaultAtlasPath())
+      : atlasPath_(std::move(atlasPath)) {}
+  bool Init(std::string* error) override;
+  void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight) override;
+  const gl::FrameStats& stats() const { return stats_; }
+
+ private:
+  std::string atlasPath_;
+  gl::Renderer board_;
+  gl::UiRenderer ui_;
+  gl::FrameStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The real game scene drawn offscreen: a level built through the headless game, drawn by the
+// renderer into an EGL framebuffer of the screen's size, read back as RGBA. Pictures are written
+// as PNG under the build folder so a person can look at them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/Renderer.h"
+#include "platform/gl/native/OffscreenContext.h"
+#include "tests/support/GameFixture.h"
+
+namespace gl_testing {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class SceneShot {
+ public:
+  // A phone-shaped picture small enough to draw quickly in software.
+  static constexpr int kWidth = 360;
+  static constexpr int kHeight = 640;
+
+  // False with *error when no offscreen GL context or no renderer could be made.
+  bool Init(testing_support::GameSetup setup, std::string* error);
+
+  testing_support::GameFixture& fixture() { return *fixture_; }
+  platform::gl::Renderer& renderer() { return renderer_; }
+
+  // Draws one frame of the scene as it stands and reads it back.
+  void Draw();
+  // The pixel at screen point `screen` (origin bottom left, as the engine's Screen counts).
+  Rgb At(glm::vec2 screen) const;
+  // The engine camera's screen point of a world position.
+  glm::vec2 ScreenOf(const glm::vec3& world) const;
+  // Writes the last frame to <build>/gl-shots/<name>.png and answers the path.
+  std::string Save(const std::string& name) const;
+
+ private:
+  platform::gl::OffscreenContext context_;  // outlives the renderer: declared first
+  platform::gl::Renderer renderer_;
+  std::unique_ptr<testing_support::GameFixture> fixture_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace gl_testing
