@@ -17,12 +17,16 @@ FORMAT_DIRS := engine game apps platform tests bench tools
 PLAY_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap test test-native test-web debug web play bench asan format format-check clean
+.PHONY: help bootstrap test test-native test-web debug web serve web-size bench-web play bench asan format format-check clean
 
 help:
 	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
+	@echo "make web           build the web game into build/web-game/ (page, trayfall.js, trayfall.wasm)"
+	@echo "make serve         build it and serve it on http://localhost:8000/ (HOST=0.0.0.0 for a phone)"
+	@echo "make web-size      what a player downloads: each file raw, gzip -9 and Brotli"
+	@echo "make bench-web     start-up in headless Chromium: first frame (CPU 4x slower) and wasm compile"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
@@ -40,7 +44,8 @@ preset-%: bootstrap
 test-native: preset-debug
 	ctest --preset debug --output-on-failure -j $(JOBS) | tee build/debug/ctest-summary.log
 
-test-web: preset-web
+# The browser tests and the size check look at the web game's page, so it is built first.
+test-web: preset-web preset-web-game
 	ctest --preset web --output-on-failure -j $(JOBS) | tee build/web/ctest-summary.log
 
 test: test-native test-web
@@ -49,7 +54,20 @@ test: test-native test-web
 	@echo "web:    $$(grep -h 'tests passed' build/web/ctest-summary.log)"
 
 debug: preset-debug
-web: preset-web
+web: preset-web-game
+
+# The page on this machine's loopback address; HOST=0.0.0.0 serves it to the local network (a
+# phone on the same Wi-Fi opens http://<this machine's address>:8000/).
+HOST ?= 127.0.0.1
+PORT ?= 8000
+serve: web
+	node scripts/web/serve.mjs --dir build/web-game --host $(HOST) --port $(PORT)
+
+web-size: web
+	@node scripts/web/size.mjs build/web-game --limit 300000
+
+bench-web: web
+	node bench/web/startup.mjs
 
 # Until the windowed game exists, playing means the headless simulator: every bundled level, in
 # file order, played by its winning script, with one store file so progress carries from level to

@@ -80,6 +80,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
     state["soundOn"] =
         game->app().scene().Find("ToggleSFX")->GetComponent<engine::Toggle>()->isOn();
   state["storeAvailable"] = game->store().available();
+  state["soundStartMs"] = game->soundStartMilliseconds();
   text = state.dump();
   return text.c_str();
 }

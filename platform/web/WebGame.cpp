@@ -138,8 +138,11 @@ void WebGame::FollowCanvas() {
 // The sound bank is rendered after the first frame is on screen, so rendering it does not hold
 // back the first picture; browsers keep it silent until the first touch anyway.
 void WebGame::StartSound() {
+  const double start = emscripten_get_now();
   sound_ = std::make_unique<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
-  if (!sound_->Init()) return;
+  const bool device = sound_->Init();
+  soundStartMs_ = emscripten_get_now() - start;
+  if (!device) return;
   soundOutput_ = std::make_unique<SoundOutput>(*sound_);
   app_->SetAudio(soundOutput_.get());
   if (auto* music = game::AudioManager::Instance()) music->PlayBGM(game::SoundNames::BGM, 0.5f);

@@ -45,6 +45,8 @@ class WebGame {
   const CanvasSize& canvas() const { return canvas_; }
   engine::LocalStorageKeyValueStore& store() { return *store_; }
   long frames() const { return frames_; }
+  // How long rendering the sound bank took (after the first frame); 0 until then.
+  double soundStartMilliseconds() const { return soundStartMs_; }
   // The stacks of the level as built, like the simulator's; empty Refs for stacks gone since.
   const std::vector<engine::Ref<game::Plate>>& builtStacks() const { return builtStacks_; }
 
@@ -66,6 +68,7 @@ class WebGame {
   CanvasSize canvas_{0, 0, 1.0};
   double lastTime_ = 0.0;
   long frames_ = 0;
+  double soundStartMs_ = 0.0;
   int logSink_ = -1;
   const void* builtLevel_ = nullptr;
   std::vector<engine::Ref<game::Plate>> builtStacks_;

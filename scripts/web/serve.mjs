@@ -35,7 +35,9 @@ function resolveInside(root, urlPath) {
   return full === root || full.startsWith(root + sep) ? full : null;
 }
 
-export function startServer({ dir, host = "127.0.0.1", port = 0, log = () => {} }) {
+// `stopAfterMs`: the server closes itself after that long even if nobody closes it (a test that
+// hangs or dies does not leave it listening).
+export function startServer({ dir, host = "127.0.0.1", port = 0, log = () => {}, stopAfterMs = 0 }) {
   const root = resolve(dir);
   const server = createServer((request, response) => {
     const file = request.method === "GET" || request.method === "HEAD"
@@ -63,6 +65,14 @@ export function startServer({ dir, host = "127.0.0.1", port = 0, log = () => {} 
     else createReadStream(file).pipe(response);
     log(`200 ${request.url}`);
   });
+  if (stopAfterMs > 0) {
+    const timer = setTimeout(() => {
+      server.close();
+      server.closeAllConnections?.();
+    }, stopAfterMs);
+    timer.unref();
+    server.once("close", () => clearTimeout(timer));
+  }
   return new Promise((ready, fail) => {
     server.once("error", fail);
     server.listen(port, host, () => ready(server));

@@ -39,6 +39,14 @@ async function tapControl(name) {
   await page.touchscreen.tap(x, y);
 }
 
+// Opens the settings and answers the state once the panel has opened: its switches show the
+// stored values from the panel's first frame on, not in the frame of the tap.
+async function openSettings() {
+  await tapControl("SettingsButton");
+  await waitForState(page, "the settings panel", (s) => s.panels.SettingsPanel);
+  return atRest(); // the panel's opening animation has finished
+}
+
 async function load() {
   await page.reload({ waitUntil: "load" });
   await waitForFirstFrame(page);
@@ -90,8 +98,8 @@ test("level 1 is won with touches at the stacks' screen positions", async () => 
     await page.touchscreen.tap(stack.x, stack.y);
     await waitForState(page, `stack ${index} played`, (s) => s.stacks[index] === null || s.busy);
   }
-  const state = await waitForState(page, "the win panel", (s) => s.panels.GameWinPanel);
-  await page.waitForTimeout(600); // the panel's opening animation
+  await waitForState(page, "the win panel", (s) => s.panels.GameWinPanel);
+  const state = await atRest(); // the panel's opening animation has finished
   await shot("02-level-1-won");
   assert.ok(state.controls.NextButton, "the win panel offers Next");
   noProblems();
@@ -109,17 +117,13 @@ test("Next starts level 2 and a reload keeps it", async () => {
 });
 
 test("sound switched off in the settings stays off after a reload", async () => {
-  await tapControl("SettingsButton");
-  let state = await waitForState(page, "the settings panel", (s) => s.panels.SettingsPanel);
+  let state = await openSettings();
   assert.equal(state.soundOn, true, "sound starts on");
-  await page.waitForTimeout(600);
   await tapControl("ToggleSFX");
   state = await waitForState(page, "sound off", (s) => s.soundOn === false);
   await shot("05-settings-sound-off");
   await load();
-  await tapControl("SettingsButton");
-  state = await waitForState(page, "the settings panel", (s) => s.panels.SettingsPanel);
-  await page.waitForTimeout(600);
+  state = await openSettings();
   await shot("06-settings-after-reload");
   assert.equal(state.soundOn, false);
   await tapControl("ResumeButton");

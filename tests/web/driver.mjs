@@ -49,7 +49,8 @@ export function requireSite() {
 export async function openBrowser({ extraArgs = [] } = {}) {
   requireSite();
   const { chromium } = loadPlaywright();
-  const server = await startServer({ dir: SITE });
+  // Loopback only, and never longer than a test may run.
+  const server = await startServer({ dir: SITE, host: "127.0.0.1", stopAfterMs: 10 * 60 * 1000 });
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: findChromium(),
@@ -62,7 +63,8 @@ export async function openBrowser({ extraArgs = [] } = {}) {
     browser,
     async close() {
       await browser.close().catch(() => {});
-      await new Promise((done) => server.close(done));
+      await new Promise((done) => server.close(() => done()));
+      server.closeAllConnections?.();
     },
   };
 }

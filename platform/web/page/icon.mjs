@@ -38,6 +38,12 @@ function shapes(maskable) {
   return list;
 }
 
+// Edge coverage in eighths: as smooth to the eye as full precision at icon sizes, and far fewer
+// distinct colours for the PNG's compressor.
+function quantize(cover) {
+  return Math.round(cover * 8) / 8;
+}
+
 export function drawIcon(size, maskable = false) {
   const pixels = new Uint8Array(size * size * 4);
   const list = shapes(maskable);
@@ -48,10 +54,10 @@ export function drawIcon(size, maskable = false) {
       const y = (j + 0.5) / size;
       // A maskable icon is cut by the launcher: its background fills the square.
       const tile = maskable ? -1 : roundedBox(x, y, 0.5, 0.5, 0.5, 0.5, 0.2);
-      let alpha = Math.min(1, Math.max(0, 0.5 - tile / px));
+      let alpha = quantize(Math.min(1, Math.max(0, 0.5 - tile / px)));
       let rgb = BACKGROUND.slice();
       for (const shape of list) {
-        const cover = Math.min(1, Math.max(0, 0.5 - shape.d(x, y) / px));
+        const cover = quantize(Math.min(1, Math.max(0, 0.5 - shape.d(x, y) / px)));
         if (cover > 0) rgb = rgb.map((c, k) => c + (shape.color[k] - c) * cover);
       }
       const o = (j * size + i) * 4;
