@@ -80,7 +80,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
     state["soundOn"] =
         game->app().scene().Find("ToggleSFX")->GetComponent<engine::Toggle>()->isOn();
   state["storeAvailable"] = game->store().available();
-  state["soundStartMs"] = game->soundStartMilliseconds();
+  const auto& start = game->startTimes();
+  state["startMs"] = {{"content", start.content},
+                      {"scene", start.scene},
+                      {"renderer", start.renderer},
+                      {"firstFrame", start.firstFrame},
+                      {"sound", start.sound}};
   text = state.dump();
   return text.c_str();
 }

@@ -73,6 +73,12 @@ bool WebGame::Init() {
     return false;
   }
   setenv("TRAYFALL_ASSETS", kAssetsDir, 1);
+  double mark = emscripten_get_now();
+  auto lap = [&mark](double& into) {
+    const double now = emscripten_get_now();
+    into = now - mark;
+    mark = now;
+  };
   std::unique_ptr<game::GameContent> content;
   try {
     content = game::GameContent::Load(game::GameContentPaths::Bundled());
@@ -81,6 +87,7 @@ bool WebGame::Init() {
     ShowError("The game's content could not be read. Reload the page to try again.");
     return false;
   }
+  lap(startTimes_.content);
   store_ = std::make_unique<engine::LocalStorageKeyValueStore>();
   engine::LocalStorageKeyValueStore::RequestPersistence();
 
@@ -93,6 +100,7 @@ bool WebGame::Init() {
   setup.screenHeight = canvas_.height;
   app_ = std::make_unique<App>(std::move(setup));
   engine::Services::InstallHaptics(&haptics_);
+  lap(startTimes_.scene);
 
   passes_ = std::make_unique<WebGlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
   std::string error;
@@ -102,6 +110,7 @@ bool WebGame::Init() {
     return false;
   }
   app_->AddPass(passes_.get());
+  lap(startTimes_.renderer);
 
   input_.Install(&events_);
   InstallBackEntry();
@@ -141,7 +150,7 @@ void WebGame::StartSound() {
   const double start = emscripten_get_now();
   sound_ = std::make_unique<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
   const bool device = sound_->Init();
-  soundStartMs_ = emscripten_get_now() - start;
+  startTimes_.sound = emscripten_get_now() - start;
   if (!device) return;
   soundOutput_ = std::make_unique<SoundOutput>(*sound_);
   app_->SetAudio(soundOutput_.get());
@@ -156,6 +165,7 @@ void WebGame::Frame() {
   double dt = (now - lastTime_) / 1000.0;
   lastTime_ = now;
   app_->Frame(events_, dt, canvas_.width, canvas_.height);
+  if (frames_ == 0) startTimes_.firstFrame = emscripten_get_now() - now;
   events_.Clear();
   NoteBuild();
   if (frames_++ == 0) NotifyFirstFrame();

@@ -45,8 +45,12 @@ class WebGame {
   const CanvasSize& canvas() const { return canvas_; }
   engine::LocalStorageKeyValueStore& store() { return *store_; }
   long frames() const { return frames_; }
-  // How long rendering the sound bank took (after the first frame); 0 until then.
-  double soundStartMilliseconds() const { return soundStartMs_; }
+  // Where the start-up went, in milliseconds: reading the content, building the scene, setting up
+  // the renderer, the first frame, and rendering the sound bank after it (0 until done).
+  struct StartTimes {
+    double content = 0.0, scene = 0.0, renderer = 0.0, firstFrame = 0.0, sound = 0.0;
+  };
+  const StartTimes& startTimes() const { return startTimes_; }
   // The stacks of the level as built, like the simulator's; empty Refs for stacks gone since.
   const std::vector<engine::Ref<game::Plate>>& builtStacks() const { return builtStacks_; }
 
@@ -68,7 +72,7 @@ class WebGame {
   CanvasSize canvas_{0, 0, 1.0};
   double lastTime_ = 0.0;
   long frames_ = 0;
-  double soundStartMs_ = 0.0;
+  StartTimes startTimes_;
   int logSink_ = -1;
   const void* builtLevel_ = nullptr;
   std::vector<engine::Ref<game::Plate>> builtStacks_;
