@@ -74,7 +74,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
       {"stacks", Stacks(*game)},
       {"controls", Controls(*game)},
   };
-  for (const char* panel : {"GameWinPanel", "GameLosePanel", "SettingsPanel"})
+  for (const char* panel : {"GameWinPanel", "GameLosePanel", "SettingsPanel", "MilestonePanel",
+                            "HardLevelPanel", "ExitPanel"})
     state["panels"][panel] = game->app().scene().Find(panel) != nullptr;
   if (game->app().scene().Find("ToggleSFX"))
     state["soundOn"] =
