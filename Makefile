@@ -30,6 +30,7 @@ help:
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
+	@echo "make sounds        render every sound recipe to build/sounds/<clip>.wav"
 	@echo "make clean         remove build/"
 
 bootstrap:
@@ -90,6 +91,10 @@ bench: preset-release
 	else \
 	  echo "make bench: no benchmarks yet (bench/ has no sources)"; \
 	fi
+	@# The renderer's frame runs in its own process, so its peak memory is its own.
+	@if [ -x build/release/bench/trayfall_render_bench ]; then \
+	  ./build/release/bench/trayfall_render_bench; \
+	fi
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)
@@ -102,3 +107,8 @@ format-check: bootstrap
 
 clean:
 	rm -rf build
+
+.PHONY: sounds
+# Every sound recipe rendered to a WAV file, to listen to or to look at with sox.
+sounds: preset-debug
+	build/debug/apps/trayfall-sounds/trayfall-sounds build/sounds

@@ -21,6 +21,8 @@ class AudioBackend {
   virtual void Stop(Voice voice) = 0;
   // False once the voice has reached its end, was stopped, or never started.
   virtual bool IsPlaying(Voice voice) const = 0;
+  // Once per frame, before the player adjusts the voices: the backend's own housekeeping.
+  virtual void Update() {}
 };
 
 }  // namespace engine

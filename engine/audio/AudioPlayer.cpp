@@ -55,6 +55,7 @@ void AudioPlayer::OnEvent(const AudioSource& source, const AudioEvent& event) {
 }
 
 void AudioPlayer::Update() {
+  backend_.Update();
   for (auto& tracked : tracked_) {
     const AudioSource* source = tracked.source.get();
     if (!source) {

@@ -28,6 +28,9 @@ class Text : public Graphic {
   std::string text;
   float fontSize = 48.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  // Shrinks a text too wide for its rectangle to fit on one line, down to half its fontSize,
+  // instead of wrapping it (a caption on a ribbon).
+  bool resizeTextForBestFit = false;
   // A rim around every glyph, in canvas units; 0 draws none. Keeps a label legible over the board.
   float outlineWidth = 0.0f;
   Color outlineColor{0.0f, 0.0f, 0.0f, 0.5f};

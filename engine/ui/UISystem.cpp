@@ -89,6 +89,12 @@ void UISystem::DispatchClicks() {
   }
 }
 
+bool UISystem::IsPressed(const Selectable* control) const {
+  if (!control) return false;
+  return std::any_of(pressed_.begin(), pressed_.end(),
+                     [&](const auto& entry) { return entry.second.get() == control; });
+}
+
 void UISystem::Add(Graphic* graphic) {
   if (std::find(graphics_.begin(), graphics_.end(), graphic) == graphics_.end()) {
     graphics_.push_back(graphic);

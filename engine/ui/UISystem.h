@@ -30,6 +30,10 @@ class UISystem : public SceneSystem {
   // Whether RaycastAll would find anything; stops at the first.
   bool IsPointerOverUI(const glm::vec2& screenPoint) const;
 
+  // Whether a finger that went down on the control is still down: it shows pressed until the
+  // finger lifts, wherever the finger has moved.
+  bool IsPressed(const Selectable* control) const;
+
   const std::vector<Graphic*>& graphics() const { return graphics_; }
   void Add(Graphic* graphic);
   void Remove(Graphic* graphic);

@@ -152,9 +152,7 @@ void Plate::StackPlates() {
 
 void Plate::HitCallback() {
   CoreGameplay* core = CoreGameplay::instance;
-  if (!core || core->isGameOver) return;
-  const bool grayBlocks = isGray && (!isTwin || (twin && twin->isGray));
-  if (isMystery || grayBlocks || isClicked || isTrayMystery) return;
+  if (!core || core->isGameOver || RefusesTap()) return;
 
   isClicked = true;
   placeAtTap_ = transform()->parent();
@@ -169,6 +167,16 @@ void Plate::HitCallback() {
     if (core->isGameOver && linked->isTwin) linked->CheckTwin();
   }
   PlayTapSound();
+}
+
+bool Plate::RefusesTap() const {
+  const bool grayBlocks = isGray && (!isTwin || (twin && twin->isGray));
+  return isMystery || grayBlocks || isClicked || isTrayMystery;
+}
+
+bool Plate::IsPlayable() const {
+  if (RefusesTap() || !gameObject()->activeInHierarchy()) return false;
+  return !(parentTray && parentTray->isMystery);
 }
 
 void Plate::PlayTapSound() {

@@ -59,6 +59,10 @@ class Plate : public engine::Component {
   // or under a mystery tray; otherwise the plates are placed and the tap sound plays. Without a
   // gameplay controller in the scene nothing can be decided, and the tap is refused.
   void HitCallback();
+  // Whether a tap here would play the stack, the game's own state aside: HitCallback takes it, the
+  // stack is shown, and no closed mystery tray's lid covers it. The no-move-left rule of
+  // CoreGameplay looks only at such stacks.
+  bool IsPlayable() const;
 
   // The stack has been played whole: it leaves its tray and the level's list (the success half of
   // a tap, in order: collider off, tray not full, neighbours revealed while the stack is still in
@@ -110,6 +114,9 @@ class Plate : public engine::Component {
 
  private:
   SinglePlate* BottomPlate() const;
+  // HitCallback's refusals: gray (a twin only when its partner is gray too), a hidden mystery,
+  // under a mystery tray, or played already.
+  bool RefusesTap() const;
   // The place of the stack's tray it stands in, even when its own object has already been moved
   // by a flight into a dock.
   engine::Transform* TrayPlace() const;

@@ -67,6 +67,20 @@ void CheckLevelFields(const ProcessedLevelData& level, std::vector<LevelProblem>
   if (level.allTrays.empty()) problems.push_back({"allTrays", "the level has no trays"});
 }
 
+// A full target leaves once all its plates have landed on its slots: one asking more plates than
+// a rack has slots never leaves, and the level is neither won nor lost.
+void CheckTargetSize(const ProcessedLevelData& level, const SceneTuning& tuning,
+                     std::vector<LevelProblem>& problems) {
+  const std::int64_t perTarget = static_cast<std::int64_t>(level.stackSize) * level.matchQuantity;
+  if (level.stackSize < 1 || level.matchQuantity < 1 || perTarget <= tuning.rackSlots) return;
+  problems.push_back(
+      {"matchQuantity", "stackSize " + std::to_string(level.stackSize) + " x matchQuantity " +
+                            std::to_string(level.matchQuantity) + " asks " +
+                            std::to_string(perTarget) + " plates of each target, more than the " +
+                            std::to_string(tuning.rackSlots) +
+                            " slots of a rack: a full target would never leave"});
+}
+
 void CheckStacks(const ProcessedLevelData& level, const AllColors& palette,
                  const std::vector<bool>& paired, std::vector<LevelProblem>& problems) {
   const std::size_t capacity = kStacksPerTray * level.allTrays.size();
@@ -283,6 +297,7 @@ LevelCheckResult CheckLevel(const ProcessedLevelData& level, const AllColors& pa
   const std::map<ColorType, ColorCount> counts = CountColors(level);
 
   CheckLevelFields(level, result.problems);
+  CheckTargetSize(level, tuning, result.problems);
   CheckStacks(level, palette, paired, result.problems);
   CheckTargets(level, palette, result.problems);
   CheckColorBalance(level, counts, result.problems);

@@ -33,7 +33,8 @@ struct LevelCheckResult {
   bool sound() const { return problems.empty(); }
 };
 
-// Checks a level read from a file. `tuning` gives the tray geometry the cover test uses.
+// Checks a level read from a file. `tuning` gives the tray geometry the cover test uses and the
+// slots of a rack.
 LevelCheckResult CheckLevel(const ProcessedLevelData& level, const AllColors& palette,
                             const SceneTuning& tuning = SceneTuning{});
 

@@ -6,8 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/schedule/Scheduler.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/gameplay/Docks.h"
@@ -248,7 +250,7 @@ bool CoreGameplay::PlacePlateInSlot(Plate* plate) {
         }
         // The reserve took the top plate of the stack: the level is lost.
         if (isTop && !IsCurrentTargetFull()) {
-          GameEvents::FireEventGameLoseAction();
+          LoseLevel();
           return false;
         }
         continue;
@@ -258,7 +260,7 @@ bool CoreGameplay::PlacePlateInSlot(Plate* plate) {
     // This plate fits nowhere; it and the plates above it stay on the stack. While the targets
     // change with nothing of the coming colour in the docks, a top plate stuck so loses.
     if (!isSlotEnabled && !DockHasNextTarget() && isTop && !IsCurrentTargetFull()) {
-      GameEvents::FireEventGameLoseAction();
+      LoseLevel();
     }
     return false;
   }
@@ -435,7 +437,12 @@ engine::Co CoreGameplay::GameOverCheck() {
   // expression.
   engine::WaitUntil slotsEnabled([this] { return isSlotEnabled; });
   co_await std::move(slotsEnabled);
-  if (!IsCurrentTargetFull() && !HasEmptyDocks()) GameEvents::FireEventGameLoseAction();
+  if (!IsCurrentTargetFull() && !HasEmptyDocks()) LoseLevel();
+}
+
+void CoreGameplay::LoseLevel() {
+  if (isGameOver || isGameComplete) return;
+  GameEvents::FireEventGameLoseAction();
 }
 
 void CoreGameplay::GameOver() {
@@ -487,6 +494,59 @@ void CoreGameplay::ClearAllData() {
   isAllTargetsComplete = false;
   allTargets().clear();
   GameEvents::FireEvenGameResetAction();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A board with no move left
+
+bool CoreGameplay::IsLevelInPlay() {
+  return currentTarget && !isGameOver && !isGameComplete && !isAllTargetsComplete;
+}
+
+bool CoreGameplay::IsBoardAtRest() const {
+  if (!isSlotEnabled) return false;
+  engine::Scene& world = scene();
+  return world.GetSystem<engine::TweenManager>().RunningCount() == 0 &&
+         world.GetSystem<engine::Scheduler>().RunningCount() == 0;
+}
+
+namespace {
+// The lowest plate of the stack that the rules have not sent yet; null when all have gone.
+const SinglePlate* LowestUnsent(const Plate& stack) {
+  for (const auto& single : stack.singlePlates) {
+    if (single && !single->isSent) return single.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool CoreGameplay::HasStackStanding() const {
+  const auto& stacks = levelInfo ? levelInfo->allPlates : emptyPlates_;
+  return std::any_of(stacks.begin(), stacks.end(),
+                     [](const engine::Ref<Plate>& stack) { return stack && LowestUnsent(*stack); });
+}
+
+bool CoreGameplay::HasMoveLeft() const {
+  const auto& stacks = levelInfo ? levelInfo->allPlates : emptyPlates_;
+  for (const auto& stack : stacks) {
+    if (!stack || !stack->IsPlayable()) continue;
+    const SinglePlate* bottom = LowestUnsent(*stack);
+    if (!bottom) continue;
+    if (CanPlaceInSlot(bottom) || CanPlaceInDock(bottom)) return true;
+    if (IsLastDockEmpty() && FindDock(bottom) >= 0) return true;
+  }
+  return false;
+}
+
+void CoreGameplay::Update() {
+  // Every change to the board (a tap, a landing, a target arriving, a tray vanishing) runs tweens
+  // or delayed sequences, so asking once as the board comes to rest sees every state it settles
+  // in, and an idle board costs nothing more.
+  const bool atRest = IsBoardAtRest();
+  if (atRest && !wasAtRest_ && IsLevelInPlay() && HasStackStanding() && !HasMoveLeft()) {
+    LoseLevel();
+  }
+  wasAtRest_ = atRest;
 }
 
 }  // namespace game

@@ -111,9 +111,35 @@ class CoreGameplay : public engine::Component {
   // when the board is already clear.
   void ClearAllData();
 
+  // --- A board with no move left ---
+  //
+  // The plates can also run out of room without a tap saying so. Each time the board comes to
+  // rest (IsBoardAtRest) while a level is being played (a current target, neither won nor lost)
+  // and stacks still stand on the board, the controller asks HasMoveLeft; when it answers false
+  // the level is lost (ActionGameLose, once). A level solver models the rule with these two
+  // queries. A board with no stack left is not judged: with plates for every target, the targets
+  // still to come are then served from the docks as each arrives.
+
+  // True when some stack on the board would take a tap (Plate::IsPlayable) and the lowest of its
+  // plates not yet sent has a place under the placement rules: a free slot of the current target
+  // in its colour while the slots are enabled (rule 1), a regular dock (rule 2), or the last
+  // unlocked dock when it has a free place and holds that colour or none (rules 3 to 5; a top
+  // plate sent there may lose the level at once, which is still a move). False when no stack is
+  // playable. It reads only the rules' present state: it is the loss condition only on a board at
+  // rest, when no arrival or drain is on its way to change that state.
+  bool HasMoveLeft() const;
+  // Nothing is under way that could change what HasMoveLeft answers: the slots are enabled (no
+  // target is retired and waiting for its successor) and the scene runs no tween and has no
+  // delayed sequence pending (no plate flight, target move, tray removal, gray check, loss check,
+  // win sequence or build). Any animation in the scene defers the answer, never the other way.
+  bool IsBoardAtRest() const;
+
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Asks HasMoveLeft each time the board has just come to rest.
+  void Update() override;
+  bool wantsUpdate() const override { return true; }
 
  private:
   engine::Co GameOverCheck();
@@ -125,12 +151,20 @@ class CoreGameplay : public engine::Component {
   // Stops the delayed checks and the win sequence of the level being cleared, except the
   // sequence that is running this clean-up.
   void StopLevelSequences();
+  // Fires ActionGameLose unless this attempt is already lost or won: a level is lost once per
+  // attempt, whichever rule finds it first.
+  void LoseLevel();
+  // A level is being played: it has a current target and is neither won nor lost.
+  bool IsLevelInPlay();
+  // Some stack on the board still holds a plate the rules have not sent.
+  bool HasStackStanding() const;
 
   std::vector<engine::Ref<Plate>> emptyPlates_;
   std::vector<engine::Ref<Target>> emptyTargets_;
   std::vector<engine::CoroutineHandle> gameOverChecks_;
   engine::CoroutineHandle winSequence_;
   bool inWinSequence_ = false;
+  bool wasAtRest_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -48,11 +49,17 @@ bool Contains(const std::string& text, char c) { return text.find(c) != std::str
 
 // ---- hooks ----------------------------------------------------------------------------------
 
-void LevelManager::Awake() { instance = this; }
+void LevelManager::Awake() {
+  instance = this;
+  GameEvents::ActionGameComplete.Subscribe(this, &LevelManager::OnGameComplete);
+}
 
 void LevelManager::OnDestroy() {
+  GameEvents::ActionGameComplete.Unsubscribe(this, &LevelManager::OnGameComplete);
   if (instance == this) instance = nullptr;
 }
+
+void LevelManager::OnGameComplete() { isLevelWon_ = true; }
 
 void LevelManager::Start() {
   if (cameraResponsiveness && targetPosition2)
@@ -105,6 +112,7 @@ int LevelManager::GetUnlockedDocksCount() const {
 }
 
 void LevelManager::InitAllData() {
+  isLevelWon_ = false;
   isHardLevel = false;
   lastLoadError_.clear();
   currentLevelNumber = GetCurrentLevelNumber();
@@ -112,10 +120,31 @@ void LevelManager::InitAllData() {
   const int fileCount = GetHighestLevelNumber();
   isRecycled = currentLevelNumber > fileCount;
 
+  // A replay rebuilds the snapshot of the file built last and makes no choice, so the file the
+  // next draw avoids stays the one the player has just played.
+  if (!replayGame) ChooseLevelFile(fileCount);
+
+  levelBuilt_ = LoadLevel();
+  if (levelBuilt_ && CoreGameplay::instance) CoreGameplay::instance->StartGame(levelInfo);
+  LoadContents();
+  if (levelBuilt_) {
+    StartCoroutine(CheckWithDelay(0.1f, true, 0));
+    GameEvents::FireEventStartGameAction();
+  }
+  replayGame = false;
+}
+
+void LevelManager::ChooseLevelFile(int fileCount) {
   int chosen = currentLevelNumber;
   if (isRecycled) {
     chosen = engine::Random::Range(recycledMinLevel, fileCount);
-    if (chosen == lastLevel) chosen = chosen + 1 <= fileCount ? chosen + 1 : chosen - 1;
+    if (chosen == lastLevel) {
+      if (chosen + 1 <= fileCount) {
+        chosen = chosen + 1;
+      } else if (chosen - 1 >= 1) {
+        chosen = chosen - 1;
+      }  // else a single file: there is no other, so it is played again
+    }
   }
   currentLevelNumberCycled = chosen;
   lastLevel = chosen;
@@ -130,15 +159,6 @@ void LevelManager::InitAllData() {
                                     : "no catalogue: cycling over the level list is off");
     }
   }
-
-  levelBuilt_ = LoadLevel();
-  if (levelBuilt_ && CoreGameplay::instance) CoreGameplay::instance->StartGame(levelInfo);
-  LoadContents();
-  if (levelBuilt_) {
-    StartCoroutine(CheckWithDelay(0.1f, true, 0));
-    GameEvents::FireEventStartGameAction();
-  }
-  replayGame = false;
 }
 
 void LevelManager::MarkHardLevel(const std::string& recordName) {
@@ -168,6 +188,7 @@ void LevelManager::PlayHardLevel() {
 }
 
 void LevelManager::ReloadLevel() {
+  if (!CanLeaveLevel()) return;
   replayGame = true;
   if (CoreGameplay::instance && CoreGameplay::instance->isGameOver)
     CoreGameplay::instance->ClearAllData();
@@ -182,6 +203,7 @@ engine::Co LevelManager::DelayBeforeInit(float dt) {
 void LevelManager::LoadNewLevel() { InitAllData(); }
 
 void LevelManager::SkipLevel() {
+  if (!CanLeaveLevel()) return;
   engine::Tweens::CompleteAll(false);
   if (CoreGameplay::instance) CoreGameplay::instance->ClearAllData();
   StartCoroutine(DelayedCall());
@@ -252,23 +274,11 @@ void LevelManager::DropUnplaceableStacks(ProcessedLevelData& record, const std::
   plates = std::move(kept);
 }
 
-bool LevelManager::LoadLevel() {
-  ProcessedLevelData record;
-  std::string source;
-  if (!allPrefabs || !ReadLevelRecord(record, source)) {
-    if (!allPrefabs) ReportContentError("no catalogue (allPrefabs): nothing to build");
-    currentLevelName.clear();
-    levelInfo = std::make_shared<LevelInfo>();
-    return false;
-  }
-  MarkHardLevel(record.levelNumber);
-  DropUnplaceableStacks(record, source);
-  engine::Scene& world = scene();
-
+std::vector<engine::Ref<Target>> LevelManager::BuildTargets(const ProcessedLevelData& record) {
   std::vector<engine::Ref<Target>> targets;
   engine::Transform* targetParent = targetPosition1 ? targetPosition1->parent() : nullptr;
   for (std::size_t i = 0; i < record.allTargets.size(); ++i) {
-    engine::GameObject* object = world.Instantiate(allPrefabs->rackPrefab, targetParent);
+    engine::GameObject* object = scene().Instantiate(allPrefabs->rackPrefab, targetParent);
     if (targetSpawnPoint) object->transform().SetLocalPosition(targetSpawnPoint->localPosition());
     Target* target = object->GetComponent<Target>();
     assert(target && "rackPrefab must carry a Target");
@@ -277,6 +287,50 @@ bool LevelManager::LoadLevel() {
     targets.emplace_back(target);
     // The controller shows the others as the queue moves up.
     if (i >= kVisibleTargets) object->SetActive(false);
+  }
+  return targets;
+}
+
+bool LevelManager::RackTakesATarget(const Target& rack, const ProcessedLevelData& record,
+                                    const std::string& source) {
+  const std::int64_t perTarget =
+      static_cast<std::int64_t>(record.stackSize) * static_cast<std::int64_t>(record.matchQuantity);
+  const auto slots = static_cast<std::int64_t>(rack.slots.size());
+  if (perTarget <= slots) return true;
+  ReportContentError(source + ": matchQuantity: stackSize " + std::to_string(record.stackSize) +
+                     " x matchQuantity " + std::to_string(record.matchQuantity) + " asks " +
+                     std::to_string(perTarget) + " plates of each target, more than the " +
+                     std::to_string(slots) + " slots of a rack; the level is not built");
+  return false;
+}
+
+void LevelManager::BuildNothing() {
+  currentLevelName.clear();
+  isHardLevel = false;
+  levelInfo = std::make_shared<LevelInfo>();
+}
+
+bool LevelManager::LoadLevel() {
+  ProcessedLevelData record;
+  std::string source;
+  if (!allPrefabs || !ReadLevelRecord(record, source)) {
+    if (!allPrefabs) ReportContentError("no catalogue (allPrefabs): nothing to build");
+    BuildNothing();
+    return false;
+  }
+  MarkHardLevel(record.levelNumber);
+  DropUnplaceableStacks(record, source);
+  engine::Scene& world = scene();
+
+  std::vector<engine::Ref<Target>> targets = BuildTargets(record);
+  // A full target waits for as many landings as it has plates: with more than its rack has slots
+  // it would wait for ever, and the level could be neither won nor lost.
+  if (!targets.empty() && targets.front() && !RackTakesATarget(*targets.front(), record, source)) {
+    for (auto& target : targets) {
+      if (target) engine::Destroy(target->gameObject());
+    }
+    BuildNothing();
+    return false;
   }
 
   std::vector<engine::Ref<Tray>> trays;

@@ -13,6 +13,8 @@
 //     stacks are placed, so the stacks after it move up one place (and the snapshot, hence a
 //     replay, shows the same layout as the first build);
 //   - stacks beyond four per tray (more than 4 x trays) have no place: they are dropped;
+//   - a target asking more plates (stackSize x matchQuantity) than the rack template has slots
+//     could never leave: such a level is not built, as an unreadable file;
 //   - a level list that cannot be read counts as empty; cycling over an empty list
 //     (loadProcessedData) falls back to the plain choice instead of dividing by zero.
 // A stored level counter below 1 is treated as 1.
@@ -41,6 +43,7 @@ class CameraResponsiveness;
 class Plate;
 class SaveJson;
 class SinglePlate;
+class Target;
 class Tray;
 
 class LevelManager : public engine::Component {
@@ -86,13 +89,19 @@ class LevelManager : public engine::Component {
   void UpdateLevelNumber();
   // 3, 4 or 5 docks for currentLevelNumber.
   int GetUnlockedDocksCount() const;
+  // False from the moment the level being played is won (ActionGameComplete) until the next build
+  // starts. A replay or a skip in that time would count the won level a second time and pass over
+  // the next file, so the replay and skip controls, ReloadLevel and SkipLevel do nothing then; the
+  // win's own clear-up and panel follow, and its Next builds the next level.
+  bool CanLeaveLevel() const { return !isLevelWon_; }
   // Replays the snapshot of the level last built, 0.01 s later. The restart event must have
-  // cleared the board unless the game is over (then this clears it).
+  // cleared the board unless the game is over (then this clears it). Nothing once the level is
+  // won (CanLeaveLevel).
   void ReloadLevel();
   // Builds the current level at once; the counters were advanced by the win.
   void LoadNewLevel();
   // Completes every tween without callbacks, clears the board, and 0.1 s later advances the
-  // counters and builds the next level.
+  // counters and builds the next level. Nothing once the level is won (CanLeaveLevel).
   void SkipLevel();
   // Reports the start of the hard level announced by its panel.
   void PlayHardLevel();
@@ -125,9 +134,21 @@ class LevelManager : public engine::Component {
  private:
   void InitAllData();
   void LoadContents();
+  // Sets currentLevelNumberCycled and lastLevel for a build from a file (not for a replay): file n
+  // for level n, past the last file a draw that never repeats the previous build's file when
+  // there is another to take.
+  void ChooseLevelFile(int fileCount);
   // Builds the chosen record; false when there was no record to build (nothing was created).
   bool LoadLevel();
   void MarkHardLevel(const std::string& recordName);
+  // The record's targets, made from the rack template at the spawn point; the first three shown.
+  std::vector<engine::Ref<Target>> BuildTargets(const ProcessedLevelData& record);
+  // Whether a rack like `rack` has a slot for every plate a target of the record takes; false
+  // (error logged with the file) when it has fewer.
+  bool RackTakesATarget(const Target& rack, const ProcessedLevelData& record,
+                        const std::string& source);
+  // What a build that cannot go on leaves: no name, not hard, a fresh empty level.
+  void BuildNothing();
   engine::Co DelayBeforeInit(float dt);
   engine::Co DelayedCall();
   engine::Co CheckWithDelay(float dt, bool checkAllLayer, int checkIdx);
@@ -138,8 +159,11 @@ class LevelManager : public engine::Component {
   void ReportContentError(const std::string& text);
   static bool IsCovered(const glm::vec3& point);
 
+  void OnGameComplete();
+
   std::string lastLoadError_;
   bool levelBuilt_ = false;
+  bool isLevelWon_ = false;
   // Trays out of levelInfo.allTrays that are still shrinking; a board reset destroys them too,
   // since a skip completes their shrink without the callback that would.
   std::vector<engine::Ref<Tray>> vanishingTrays_;

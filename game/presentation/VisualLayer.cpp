@@ -376,7 +376,24 @@ void VisualLayer::VisualReset(Target* currentTarget,
   for (auto& plate : platesInDocks) {
     if (plate) engine::Destroy(plate->gameObject());
   }
+  DestroyPlatesOnDockPlaces();
   if (LevelManager::instance) LevelManager::instance->RemoveItems();
+}
+
+void VisualLayer::DestroyPlatesOnDockPlaces() {
+  // A plate pulled out of a dock for a target leaves platesInDocks at once but stays on its dock
+  // place until its flight starts, a few frames later; a skip drops that start altogether.
+  if (!CoreGameplay::instance) return;
+  for (auto& dock : CoreGameplay::instance->docks) {
+    if (!dock) continue;
+    for (auto& place : dock->singleDockSlots) {
+      if (!place) continue;
+      for (SinglePlate* plate : place->gameObject()->GetComponentsInChildren<SinglePlate>(true)) {
+        engine::Tweens::KillTarget(plate->transform());
+        engine::Destroy(plate->gameObject());
+      }
+    }
+  }
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------

@@ -58,6 +58,9 @@ class VisualLayer : public engine::Component {
   void HideAlert();
 
   void RemoveTarget(Target* target);
+  // Destroys every plate of the level being cleared: the current target's, the stacks, the queued
+  // targets, the docks' (those on their way out of a dock included) and, through the level manager,
+  // the trays. The lists are left to the caller to empty.
   void VisualReset(Target* currentTarget, const std::vector<engine::Ref<Plate>>& platesInLevel,
                    const std::vector<engine::Ref<Target>>& allTargets,
                    const std::vector<engine::Ref<SinglePlate>>& platesInDocks);
@@ -69,6 +72,7 @@ class VisualLayer : public engine::Component {
  private:
   engine::Co DelayedCall(engine::Ref<SingleDockSlot> dockSlot, float dt);
   engine::Co HideAlertWithDelay();
+  void DestroyPlatesOnDockPlaces();
   engine::Co DelayedEffect(VFX vfx, glm::vec3 position, engine::Ref<engine::Transform> parent,
                            float delay, ColorType colorType);
 };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -95,6 +96,13 @@ engine::Toggle* MakeToggle(Scene& s, const char* name, GameObject* parent, glm::
   return toggle;
 }
 
+// A mesh that only shows where something is (a dock and its places); no rule reads it.
+void AddLook(GameObject* o, const char* mesh, std::shared_ptr<engine::Material> material) {
+  auto* renderer = o->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = mesh;
+  renderer->SetSharedMaterial(std::move(material));
+}
+
 void PlayButtonSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
 }
@@ -113,7 +121,6 @@ const engine::Color kCaptionWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kLabelRim{0.23f, 0.16f, 0.34f, 0.85f};
 const engine::Color kCaptionRim{0.76f, 0.33f, 0.09f, 1.0f};
 const engine::Color kHardRed{1.0f, 0.45f, 0.42f, 1.0f};
-const engine::Color kWindowInk{0.54f, 0.29f, 0.12f, 1.0f};
 
 void Style(engine::Text* text, float size, engine::Color color, float outline,
            engine::Color outlineColor) {
@@ -147,15 +154,17 @@ void TopCentre(GameObject* o, glm::vec2 at, glm::vec2 size) {
 
 // A panel's caption, on the ribbon across the top of its window.
 void Caption(engine::Text* caption) {
-  Place(caption, {0.0f, 452.0f}, {800.0f, 130.0f});
+  Place(caption, {0.0f, 432.0f}, {800.0f, 130.0f});
   Style(caption, 88.0f, kCaptionWhite, 5.0f, kCaptionRim);
+  caption->resizeTextForBestFit = true;
 }
 
-void Icon(Scene& s, const char* name, GameObject* parent, const char* sprite, glm::vec2 at) {
+void Icon(Scene& s, const char* name, GameObject* parent, const char* sprite, glm::vec2 at,
+          glm::vec2 size = {110.0f, 110.0f}) {
   GameObject* o = Make(s, name, parent);
   auto* rect = o->AddComponent<engine::RectTransform>();
   rect->anchoredPosition = at;
-  rect->sizeDelta = {110.0f, 110.0f};
+  rect->sizeDelta = size;
   auto* image = o->AddComponent<engine::Image>();
   image->sprite = sprite;
   image->raycastTarget = false;
@@ -215,17 +224,30 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   Fill(levelText);
   Style(levelText, 84.0f, kCaptionWhite, 7.0f, kLabelRim);
   GameObject* hardLevelTextHolder = Make(s, "HardLevelTextHolder", safeArea);
-  TopCentre(hardLevelTextHolder, {0.0f, -170.0f}, {640.0f, 90.0f});
+  // Shown instead of the level label, in its place.
+  TopCentre(hardLevelTextHolder, {0.0f, -50.0f}, {640.0f, 120.0f});
   engine::Text* hardLevelText = Label(s, "HardLevelText", hardLevelTextHolder, "困难关卡");
   Fill(hardLevelText);
-  Style(hardLevelText, 60.0f, kHardRed, 6.0f, kLabelRim);
+  Style(hardLevelText, 76.0f, kHardRed, 7.0f, kLabelRim);
   hardLevelTextHolder->SetActive(false);
   engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
-  Place(hint, {0.0f, -560.0f}, {1000.0f, 140.0f});
+  Place(hint, {0.0f, -300.0f}, {1000.0f, 140.0f});
   Style(hint, 60.0f, kCaptionWhite, 7.0f, kLabelRim);
   hint->gameObject()->SetActive(false);
   // The controls call the managers through their instances at click time, so the bindings do not
   // depend on the order in which the managers are made below.
+  // The settings control comes before the panels, so that an open panel's backdrop covers it.
+  // It finds the settings panel through the interface manager, made below.
+  engine::Button* settingsButton = MakeButton(s, "SettingsButton", safeArea, {420.0f, 840.0f}, [] {
+    if (!UIManager::instance) return;
+    UIManager::instance->SettingsButtonSound();
+    if (UIManager::instance->settingsPanel) UIManager::instance->settingsPanel->SetActive(true);
+  });
+  // A round control held in the safe area's top right corner, on any screen shape.
+  auto* settingsRect = settingsButton->gameObject()->GetComponent<engine::RectTransform>();
+  settingsRect->anchorMin = settingsRect->anchorMax = {1.0f, 1.0f};
+  settingsRect->anchoredPosition = {-100.0f, -100.0f};
+  settingsRect->sizeDelta = {140.0f, 140.0f};
   PanelParts settings = Panel(s, "SettingsPanel", safeArea);
   GameObject* settingsPanel = settings.root;
   auto* settingsComponent = settings.root->AddComponent<SettingsPanel>();
@@ -245,32 +267,23 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
     if (sp) sp->ReplayCallback();
   });
   // Giving up a hard level moves on past it.
-  settingsComponent->GiveUp = MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f},
-                                         [panel = engine::Ref<GameObject>(settingsPanel)] {
-                                           PlayButtonSound();
-                                           if (LevelManager::instance)
-                                             LevelManager::instance->SkipLevel();
-                                           if (panel) panel->SetActive(false);
-                                         });
+  settingsComponent->GiveUp =
+      MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f},
+                 [panel = engine::Ref<GameObject>(settingsPanel)] {
+                   if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
+                   PlayButtonSound();
+                   if (LevelManager::instance) LevelManager::instance->SkipLevel();
+                   if (panel) panel->SetActive(false);
+                 });
   settingsComponent->GiveUp->gameObject()->SetActive(false);
   MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] {
     if (sp) sp->ResumeGame();
   });
-  engine::Button* settingsButton = MakeButton(s, "SettingsButton", safeArea, {420.0f, 840.0f},
-                                              [panel = engine::Ref<GameObject>(settingsPanel)] {
-                                                if (UIManager::instance)
-                                                  UIManager::instance->SettingsButtonSound();
-                                                if (panel) panel->SetActive(true);
-                                              });
-  // A round control held in the safe area's top right corner, on any screen shape.
-  auto* settingsRect = settingsButton->gameObject()->GetComponent<engine::RectTransform>();
-  settingsRect->anchorMin = settingsRect->anchorMax = {1.0f, 1.0f};
-  settingsRect->anchoredPosition = {-100.0f, -100.0f};
-  settingsRect->sizeDelta = {140.0f, 140.0f};
 
   PanelParts win = Panel(s, "GameWinPanel", safeArea);
   GameObject* winPanel = win.root;
   Caption(Label(s, "WinCaption", win.window, "过关！"));
+  Icon(s, "WinStars", win.window, "win_stars", {0.0f, 80.0f}, {640.0f, 280.0f});
   MakeButton(s, "NextButton", win.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(win.animation)] {
                if (!close || close->isClosing()) return;
@@ -282,6 +295,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   PanelParts lose = Panel(s, "GameLosePanel", safeArea);
   GameObject* losePanel = lose.root;
   Caption(Label(s, "LoseCaption", lose.window, "没有空位了"));
+  Icon(s, "LoseIcon", lose.window, "lose_no_room", {0.0f, 60.0f}, {640.0f, 360.0f});
   MakeButton(s, "ReplayButton", lose.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(lose.animation)] {
                if (!close || close->isClosing()) return;
@@ -292,6 +306,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   PanelParts exit = Panel(s, "ExitPanel", safeArea);
   GameObject* exitPanel = exit.root;
   Caption(Label(s, "ExitCaption", exit.window, "要退出游戏吗？"));
+  Icon(s, "ExitIcon", exit.window, "exit_door", {0.0f, 60.0f}, {360.0f, 360.0f});
   MakeButton(s, "ContinueButton", exit.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(exit.animation)] {
                PlayButtonSound();
@@ -301,6 +316,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   PanelParts hard = Panel(s, "HardLevelPanel", safeArea);
   GameObject* hardPanel = hard.root;
   Caption(Label(s, "HardLevelCaption", hard.window, "困难关卡"));
+  Icon(s, "HardLevelIcon", hard.window, "hard_level", {0.0f, 60.0f}, {360.0f, 360.0f});
   MakeButton(s, "PlayButton", hard.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(hard.animation)] {
                if (!close || close->isClosing()) return;
@@ -314,10 +330,10 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   GameObject* milestoneIconObject = Make(s, "MilestoneIcon", milestone.window);
   milestoneIconObject->AddComponent<engine::RectTransform>()->sizeDelta = {400.0f, 400.0f};
   auto* milestoneIcon = milestoneIconObject->AddComponent<engine::Image>();
-  milestoneIconObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 60.0f};
+  milestoneIconObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 20.0f};
   engine::Text* milestoneText = Label(s, "MilestoneText", milestone.window, "");
-  Place(milestoneText, {0.0f, -220.0f}, {820.0f, 120.0f});
-  Style(milestoneText, 68.0f, kWindowInk, 0.0f, kLabelRim);
+  // The caption of this panel changes with the milestone; a long one shrinks to fit its ribbon.
+  Caption(milestoneText);
   MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f},
              [close = engine::Ref<PanelAnimation>(milestone.animation)] {
                PlayButtonSound();
@@ -332,17 +348,26 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
     GameObject* dockObject =
         Make(s, name.c_str(), docksRoot, glm::vec3(t.dockSpacing * static_cast<float>(d), 0, 0));
     auto* dock = dockObject->AddComponent<Docks>();
+    AddLook(dockObject, "dock_base", content.materials.dockBase);
     for (int k = 0; k < t.dockPlaces; ++k) {
       std::string placeName = "Place" + std::to_string(k);
       float z = (static_cast<float>(t.dockPlaces - 1) / 2.0f - static_cast<float>(k)) *
                 t.dockPlaceSpacing;
-      Make(s, placeName.c_str(), dockObject, glm::vec3(0.0f, 0.05f, z))
-          ->AddComponent<SingleDockSlot>();
+      GameObject* place = Make(s, placeName.c_str(), dockObject, glm::vec3(0.0f, 0.05f, z));
+      place->AddComponent<SingleDockSlot>();
+      AddLook(place, "dock_place", content.materials.dockPlace);
     }
     if (d >= 3) {
       GameObject* lock = Make(s, "Lock", dockObject, glm::vec3(0.0f, 0.3f, 0.0f));
+      auto* padlock = lock->AddComponent<engine::MeshRenderer>();
+      padlock->mesh = "dock_lock";
+      padlock->SetSharedMaterials({content.materials.dockLock, content.materials.dockLocked});
       dock->lockObject = lock;
-      dock->lockText = Label(s, "LockText", lock, "");
+      // In the world below the padlock: the level that opens the dock.
+      engine::Text* lockText = Label(s, "LockText", lock, "");
+      lockText->gameObject()->transform().SetLocalPosition({0.0f, 0.0f, -0.9f});
+      Style(lockText, 48.0f, kCaptionWhite, 5.0f, kLabelRim);
+      dock->lockText = lockText;
       lock->SetActive(false);
     } else {
       Make(s, "Base", dockObject);

@@ -102,6 +102,10 @@ PrefabMaterials PrefabMaterials::Create() {
   m.rackTrim = MakeMaterial("RackTrim", "Rack", white);
   m.twinConnector = MakeMaterial("TwinConnector", "Plate", engine::Color(0.9f, 0.8f, 0.3f, 1.0f));
   m.effect = MakeMaterial("Effect", "Particles", white);
+  m.dockBase = MakeMaterial("DockBase", "Dock", engine::Color(0.96f, 0.94f, 0.9f, 1.0f));
+  m.dockPlace = MakeMaterial("DockPlace", "Dock", engine::Color(0.86f, 0.84f, 0.82f, 1.0f));
+  m.dockLock = MakeMaterial("DockLock", "Dock", engine::Color(0.98f, 0.76f, 0.3f, 1.0f));
+  m.dockLocked = MakeMaterial("DockLocked", "Dock", engine::Color(0.56f, 0.58f, 0.68f, 1.0f));
   return m;
 }
 

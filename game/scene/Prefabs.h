@@ -18,6 +18,8 @@ struct PrefabMaterials {
   std::shared_ptr<engine::Material> plateDark, plateLight, plateMystery;
   std::shared_ptr<engine::Material> tray, trayGray, trayMystery, trayShell, trayCover;
   std::shared_ptr<engine::Material> rackBody, rackTrim, twinConnector, effect;
+  // Looks only: the docks' slabs, their places and the padlock over a locked dock.
+  std::shared_ptr<engine::Material> dockBase, dockPlace, dockLock, dockLocked;
   static PrefabMaterials Create();
 };
 

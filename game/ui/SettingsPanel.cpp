@@ -9,12 +9,16 @@
 
 namespace game {
 
-void SettingsPanel::Start() {
+void SettingsPanel::SyncSwitches() {
   if (toggleSFX) toggleSFX->SetIsOnWithoutNotify(AudioManager::IsSoundEnabled());
   if (toggleHaptic) toggleHaptic->SetIsOnWithoutNotify(AudioManager::IsHapticEnabled());
 }
 
 void SettingsPanel::OnEnable() {
+  if (!switchesSynced_) {
+    switchesSynced_ = true;
+    SyncSwitches();
+  }
   ShowLevelButtons(LevelManager::instance && LevelManager::instance->isHardLevel);
 }
 
@@ -38,6 +42,7 @@ void SettingsPanel::HapticButtonCallback(bool isOn) {
 }
 
 void SettingsPanel::ReplayCallback() {
+  if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
   GameEvents::FireEventRestartGameAction();
   if (LevelManager::instance) LevelManager::instance->ReloadLevel();

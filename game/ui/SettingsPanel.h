@@ -23,22 +23,25 @@ class SettingsPanel : public engine::Component {
   void BGMButtonCallback(bool isOn);
   void SFXButtonCallback(bool isOn);
   void HapticButtonCallback(bool isOn);
-  // Button sound, restart event (the board is cleared), level reload, then the panel hides.
+  // Button sound, restart event (the board is cleared), level reload, then the panel hides. Does
+  // nothing once the level is won (LevelManager::CanLeaveLevel).
   void ReplayCallback();
   // Button sound, resume event, then the panel hides.
   void ResumeGame();
 
  protected:
-  // Shows the stored switch states, without writing them back.
-  void Start() override;
-  // Retry or GiveUp, by whether the level being played is a hard one.
+  // On the first showing: the switches take the stored settings, without writing them back. A
+  // start hook would be too late: a panel shown during a frame starts only in the next one, after
+  // it has been drawn once. Then Retry or GiveUp, by whether the level being played is a hard one.
   void OnEnable() override;
   // Back to the ordinary-level state.
   void OnDisable() override;
 
  private:
   void ShowLevelButtons(bool hardLevel);
+  void SyncSwitches();
   void Hide();
+  bool switchesSynced_ = false;
 };
 
 }  // namespace game

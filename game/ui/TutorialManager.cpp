@@ -35,17 +35,32 @@ TutorialManager* TutorialManager::instance = nullptr;
 void TutorialManager::Awake() {
   instance = this;
   GameEvents::ActionStartGame.Subscribe(this, &TutorialManager::ShowTutorial);
+  GameEvents::ActionGameReset.Subscribe(this, &TutorialManager::HideTutorial);
 }
 
 void TutorialManager::OnDestroy() {
   GameEvents::ActionStartGame.Unsubscribe(this, &TutorialManager::ShowTutorial);
+  GameEvents::ActionGameReset.Unsubscribe(this, &TutorialManager::HideTutorial);
   if (instance == this) instance = nullptr;
 }
 
 void TutorialManager::ShowTutorial() {
   if (!OnTutorialLevel()) return;
   if (InputManager::instance) InputManager::instance->isUIEnable = true;
-  StartCoroutine(ShowAfterDelay());
+  StopCoroutine(showing_);
+  showing_ = StartCoroutine(ShowAfterDelay());
+}
+
+void TutorialManager::HideTutorial() {
+  if (showing_.IsRunning()) {
+    StopCoroutine(showing_);
+    // The touches it was holding back belong to the next level.
+    if (InputManager::instance) InputManager::instance->isUIEnable = false;
+  }
+  showing_ = engine::CoroutineHandle();
+  isTutorialActive_ = false;
+  Show(tutorialHand, false);
+  Show(tutorialText1, false);
 }
 
 engine::Co TutorialManager::ShowAfterDelay() {

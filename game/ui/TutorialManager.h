@@ -26,6 +26,9 @@ class TutorialManager : public engine::Component {
   // After every play whose stack left its tray: the first one clears the tutorial, and on level 1
   // hides the hand and the hint.
   void RemoveTutorial();
+  // On ActionGameReset: the level the hand belongs to is being cleared (a skip, a replay, a win),
+  // so the hand and the hint go, and a hand still waiting to come up does not come.
+  void HideTutorial();
   bool isTutorialActive() const { return isTutorialActive_; }
   // Where the hand was put on the screen (pixels, depth in z).
   glm::vec3 handScreenPosition() const { return handScreenPosition_; }
@@ -40,6 +43,7 @@ class TutorialManager : public engine::Component {
   // warning) when there is no second stack or no camera, leaving the hand where it was.
   bool PlaceHand();
   bool isTutorialActive_ = false;
+  engine::CoroutineHandle showing_;
   glm::vec3 handScreenPosition_{0.0f};
 };
 

@@ -52,6 +52,8 @@ void UIManager::Awake() {
   GameEvents::ActionGameWin.Subscribe(this, &UIManager::ShowGameWinPanel);
   GameEvents::ActionGameLose.Subscribe(this, &UIManager::ShowGameLosePanel);
   GameEvents::ActionStartGame.Subscribe(this, &UIManager::ShowMilestonePanel);
+  GameEvents::ActionGameReset.Subscribe(this, &UIManager::CancelLosePanel);
+  GameEvents::ActionStartGame.Subscribe(this, &UIManager::CancelLosePanel);
 }
 
 void UIManager::Start() { PanelSizeAdjust(); }
@@ -64,6 +66,8 @@ void UIManager::OnDestroy() {
   GameEvents::ActionGameWin.Unsubscribe(this, &UIManager::ShowGameWinPanel);
   GameEvents::ActionGameLose.Unsubscribe(this, &UIManager::ShowGameLosePanel);
   GameEvents::ActionStartGame.Unsubscribe(this, &UIManager::ShowMilestonePanel);
+  GameEvents::ActionGameReset.Unsubscribe(this, &UIManager::CancelLosePanel);
+  GameEvents::ActionStartGame.Unsubscribe(this, &UIManager::CancelLosePanel);
   if (instance == this) instance = nullptr;
 }
 
@@ -80,7 +84,15 @@ void UIManager::ShowGameWinPanel() {
   Show(gameWinPanel, true);
 }
 
-void UIManager::ShowGameLosePanel() { StartCoroutine(ShowAfterDelay()); }
+void UIManager::ShowGameLosePanel() {
+  StopCoroutine(losePanelDelay_);
+  losePanelDelay_ = StartCoroutine(ShowAfterDelay());
+}
+
+void UIManager::CancelLosePanel() {
+  StopCoroutine(losePanelDelay_);
+  losePanelDelay_ = engine::CoroutineHandle();
+}
 
 engine::Co UIManager::ShowAfterDelay() {
   co_await engine::WaitForSeconds(gameOverUIEnableDelay);
@@ -92,6 +104,7 @@ void UIManager::EnableHardLevelPanel() { Show(hardLevelPanel, true); }
 void UIManager::DisableHardLevelPanel() { Show(hardLevelPanel, false); }
 
 void UIManager::ReplayCallback() {
+  if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
   PlaySound(SoundNames::Button);
   GameEvents::FireEventRestartGameAction();
   if (LevelManager::instance) LevelManager::instance->ReloadLevel();

@@ -39,14 +39,18 @@ class UIManager : public engine::Component {
   // On ActionGameWin: the win sound, then the win panel, at once.
   void ShowGameWinPanel();
   // On ActionGameLose: the lose sound and panel together, gameOverUIEnableDelay seconds of game
-  // time later. Nothing cancels it once started.
+  // time later, unless the lost level is left first (CancelLosePanel).
   void ShowGameLosePanel();
+  // On ActionGameReset and ActionStartGame: a replay, a skip or the next level leaves the lost
+  // level, so its pending lose panel must not open over the board that follows.
+  void CancelLosePanel();
   // The level manager shows the hard-level panel for a hard level's contents and hides it for any
   // other level's.
   void EnableHardLevelPanel();
   void DisableHardLevelPanel();
   // For a replay control: button sound, restart event (the board is cleared), then the level
-  // manager's reload. Hides no panel.
+  // manager's reload. Hides no panel. Does nothing once the level is won
+  // (LevelManager::CanLeaveLevel).
   void ReplayCallback();
   // On ActionStartGame: on levels 8, 20 and 25 (counted with hard levels), the milestone of that
   // level unless already shown; its flag is saved before the panel opens.
@@ -63,6 +67,7 @@ class UIManager : public engine::Component {
 
  private:
   engine::Co ShowAfterDelay();
+  engine::CoroutineHandle losePanelDelay_;
 };
 
 }  // namespace game

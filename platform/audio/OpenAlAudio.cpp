@@ -2,8 +2,11 @@
 
 #include <AL/alc.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
+#include "platform/audio/FreedMemory.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/OpenAlResume.h"
 
@@ -11,11 +14,19 @@ namespace platform::audio {
 
 OpenAlAudio::OpenAlAudio(std::string soundFolder) : soundFolder_(std::move(soundFolder)) {}
 
-OpenAlAudio::~OpenAlAudio() { Close(); }
+OpenAlAudio::~OpenAlAudio() { Shutdown(); }
 
 bool OpenAlAudio::Init(std::string* warning) {
   if (context_) return true;
   ALCdevice* device = alcOpenDevice(nullptr);
+  SoundBank bank;
+  if (device) {
+    // Rendered before the context exists: the device starts playing with its context, so a slow
+    // render does not put silence ahead of the game's first sound.
+    std::vector<std::string> errors;
+    bank.LoadFolder(soundFolder_, errors);
+    for (const auto& error : errors) engine::Log::Error("Audio: " + error);
+  }
   ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
@@ -27,11 +38,11 @@ bool OpenAlAudio::Init(std::string* warning) {
   }
   device_ = device;
   context_ = context;
-
-  std::vector<std::string> errors;
-  bank_.LoadFolder(soundFolder_, errors);
-  for (const auto& error : errors) engine::Log::Error("Audio: " + error);
-  backend_ = std::make_unique<OpenAlBackend>(bank_);
+  backend_ = std::make_unique<OpenAlBackend>(bank);
+  clips_.clear();
+  for (const auto& clip : bank.clips()) clips_.push_back(clip.name);
+  bank = SoundBank();
+  ReturnFreedMemory();
   player_ = std::make_unique<engine::AudioPlayer>(*backend_);
   player_->masterGain = masterGain_;
   return true;
@@ -50,9 +61,13 @@ void OpenAlAudio::SetMasterGain(float gain) {
   if (player_) player_->masterGain = gain;
 }
 
+bool OpenAlAudio::HasClip(const std::string& clip) const {
+  return std::find(clips_.begin(), clips_.end(), clip) != clips_.end();
+}
+
 int OpenAlAudio::playingVoices() const { return player_ ? player_->playingVoices() : 0; }
 
-void OpenAlAudio::Close() {
+void OpenAlAudio::Shutdown() {
   // The player stops its voices through the backend, which needs the context still current.
   player_.reset();
   backend_.reset();

@@ -11,14 +11,16 @@
 //   audio.Resume();
 //
 // From Init on it plays what the scene's AudioSources say (clip, volume, loop, mute, overlapping
-// one-shots, stop) and follows later changes of their volume and mute. The game itself starts no
-// music; a front-end that wants it calls the audio manager's PlayBGM(SoundNames::BGM).
+// one-shots, stop) and follows later changes of their volume and mute; a sound cut short by a
+// restart or a stop fades out rather than clicking. The game itself starts no music; a front-end
+// that wants it calls the audio manager's PlayBGM(SoundNames::BGM).
 //
 // Without an audio device the game runs silently: Init logs one warning (and gives its text in
 // `warning`), answers false, and every other call does nothing.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/SoundBank.h"
 
@@ -48,19 +50,22 @@ class OpenAlAudio {
   // or key press. Nothing to do natively.
   void Resume();
 
+  // Stops every sound and closes the device (the destructor does too); Init may open it again.
+  void Shutdown();
+
   // Scales everything the game plays; 1 is the clips as rendered.
   void SetMasterGain(float gain);
 
   bool hasDevice() const { return context_ != nullptr; }
-  const SoundBank& bank() const { return bank_; }
+  // Whether Init made a sound of `clip` (its recipe was there and could be read).
+  bool HasClip(const std::string& clip) const;
   // Voices sounding now; for tests and diagnostics.
   int playingVoices() const;
 
  private:
-  void Close();
-
   std::string soundFolder_;
-  SoundBank bank_;
+  // Only the names: the rendered samples live in OpenAL's buffers, not twice in memory.
+  std::vector<std::string> clips_;
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
   std::unique_ptr<OpenAlBackend> backend_;

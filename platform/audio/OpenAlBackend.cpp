@@ -58,18 +58,26 @@ const OpenAlBackend::Slot* OpenAlBackend::SlotOf(Voice voice) const {
 }
 
 OpenAlBackend::Slot* OpenAlBackend::FreeSlot() {
+  const auto now = std::chrono::steady_clock::now();
+  const auto faded = std::chrono::duration<double>(kFadeSeconds);
+  // A free source that has finished fading out; failing that a new source; failing that the one
+  // that was stopped longest ago, whose fade is furthest along.
+  Slot* stopped = nullptr;
   for (auto& slot : slots_) {
-    if (!IsPlaying(slot.voice)) return &slot;
+    if (slot.voice && IsPlaying(slot.voice)) continue;
+    if (now - slot.stoppedAt >= faded) return &slot;
+    if (!stopped || slot.stoppedAt < stopped->stoppedAt) stopped = &slot;
   }
   if (static_cast<int>(slots_.size()) < kMaxVoices) {
     ALuint source = 0;
     alGetError();
     alGenSources(1, &source);
     if (alGetError() == AL_NO_ERROR) {
-      slots_.push_back({source, 0, false});
+      slots_.push_back({source, 0, false, {}});
       return &slots_.back();
     }
   }
+  if (stopped) return stopped;
   // Every voice busy: cut the oldest one-shot.
   Slot* oldest = nullptr;
   for (auto& slot : slots_) {
@@ -99,6 +107,7 @@ engine::AudioBackend::Voice OpenAlBackend::Start(const std::string& clip, float 
   alSourcePlay(slot->source);
   slot->voice = nextVoice_++;
   slot->loop = loop;
+  slot->stoppedAt = {};
   return slot->voice;
 }
 
@@ -108,9 +117,22 @@ void OpenAlBackend::SetGain(Voice voice, float gain) {
 
 void OpenAlBackend::Stop(Voice voice) {
   if (Slot* slot = SlotOf(voice)) {
-    alSourceStop(slot->source);
+    // Silenced, not stopped: OpenAL ramps the gain down, and the source is stopped for good once
+    // the fade is over (Update) or when it is next needed.
+    alSourcef(slot->source, AL_GAIN, 0.0f);
     slot->voice = 0;
     slot->loop = false;
+    slot->stoppedAt = std::chrono::steady_clock::now();
+  }
+}
+
+void OpenAlBackend::Update() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& slot : slots_) {
+    if (slot.voice || slot.stoppedAt == std::chrono::steady_clock::time_point{}) continue;
+    if (now - slot.stoppedAt < std::chrono::duration<double>(kFadeSeconds)) continue;
+    alSourceStop(slot.source);
+    slot.stoppedAt = {};
   }
 }
 

@@ -2,6 +2,7 @@
 // The engine's audio backend on OpenAL: one buffer per clip of the sound bank, a small pool of
 // sources as voices. Needs a current OpenAL context for its whole life (OpenAlAudio sees to it).
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ class OpenAlBackend : public engine::AudioBackend {
   // one-shot is cut so that a new sound is never lost (looping voices are never cut).
   static constexpr int kMaxVoices = 32;
 
+  // A stopped voice is not cut off (a cut mid-wave is heard as a click): its gain goes to 0,
+  // which OpenAL ramps down smoothly, and its source is left alone this long before it plays
+  // anything else.
+  static constexpr double kFadeSeconds = 0.1;
+
   // Uploads every clip of `bank` (which may be dropped afterwards).
   explicit OpenAlBackend(const SoundBank& bank);
   ~OpenAlBackend() override;
@@ -27,12 +33,15 @@ class OpenAlBackend : public engine::AudioBackend {
   void SetGain(Voice voice, float gain) override;
   void Stop(Voice voice) override;
   bool IsPlaying(Voice voice) const override;
+  // Stops for good the sources whose fade-out is over.
+  void Update() override;
 
  private:
   struct Slot {
     unsigned source = 0;
-    Voice voice = 0;
+    Voice voice = 0;  // 0: free, or fading out after a stop
     bool loop = false;
+    std::chrono::steady_clock::time_point stoppedAt{};
   };
   Slot* SlotOf(Voice voice);
   const Slot* SlotOf(Voice voice) const;

@@ -84,6 +84,14 @@ E Choice(const Json& value, std::initializer_list<std::pair<const char*, E>> cho
 
 constexpr double kMaxSeconds = 60.0;
 
+// Every clip is rendered at start and kept in memory: a minute is far more than any needs.
+void CheckEnd(const VoiceRecipe& voice) {
+  if (voice.End() <= kMaxSeconds) return;
+  std::ostringstream text;
+  text << "sounds until " << voice.End() << " s; a clip may last at most " << kMaxSeconds << " s";
+  throw Problem{text.str()};
+}
+
 VoiceRecipe::Partial ReadPartial(const Json& value) {
   if (!value.is_array() || value.size() < 2 || value.size() > 3) {
     throw Problem{"expected [ratio, amplitude] or [ratio, amplitude, decay], found " +
@@ -174,6 +182,7 @@ void ReadNote(const Json& note, const VoiceRecipe& instrument, double secondsPer
     voice.freq = *hz;
     voice.envelope.hold = beats * secondsPerBeat;
     voice.gain = instrument.gain * velocity;
+    CheckEnd(voice);
     out.push_back(voice);
     any = true;
   }
@@ -218,6 +227,7 @@ SoundRecipe Read(const Json& root, const std::string& file, ReadContext& context
   Keys keys;
   keys.On("about", [](const Json& j) { Text(j); })
       .On("loop", [&](const Json& j) { recipe.loop = Boolean(j); })
+      .On("halfRate", [&](const Json& j) { recipe.halfRate = Boolean(j); })
       .On("length", [&](const Json& j) { recipe.length = Number(j, 0.0, kMaxSeconds); })
       .On("gain", [&](const Json& j) { recipe.gain = Number(j, 0.0, 4.0); })
       .On("limit", [&](const Json& j) { recipe.limit = Number(j, 0.1, 0.9); })
@@ -229,6 +239,7 @@ SoundRecipe Read(const Json& root, const std::string& file, ReadContext& context
               PathScope scope(context, i);
               VoiceRecipe voice;
               VoiceKeys(voice, context, true).Read(j[i], context);
+              CheckEnd(voice);
               recipe.voices.push_back(voice);
             }
           })
@@ -266,6 +277,7 @@ SoundRecipe Read(const Json& root, const std::string& file, ReadContext& context
     }
   }
   if (recipe.voices.empty()) throw Problem{"a recipe needs \"voices\" or \"tracks\" with notes"};
+
   if (recipe.loop && recipe.length <= 0.0) {
     PathScope scope(context, "length");
     throw Problem{"a looping recipe needs its length in seconds"};

@@ -56,7 +56,10 @@ struct SoundRecipe {
   bool loop = false;    // looping clips are exactly `length` long and wrap their tails round
   double length = 0.0;  // seconds; 0: up to the last voice's end plus the effects' tail
   double gain = 1.0;
-  double limit = 0.8;               // where the soft limiter starts bending
+  double limit = 0.8;  // where the soft limiter starts bending
+  // Worked out at half the sample rate and then doubled: for clips with nothing above 5 kHz (the
+  // music's pads, bass and filtered pluck), which then render in half the time.
+  bool halfRate = false;
   std::vector<VoiceRecipe> voices;  // tracks are expanded into voices when read
   std::optional<EchoRecipe> echo;
   std::optional<ReverbRecipe> reverb;

@@ -38,12 +38,34 @@ class Delay {
   std::size_t at_ = 0;
 };
 
+// One cycle of a sine, read with linear interpolation: within 3e-7 of std::sin, several times
+// cheaper, and sines are most of what the recipes play.
+constexpr int kSineTable = 4096;
+const std::array<float, kSineTable + 1>& SineTable() {
+  static const auto table = [] {
+    std::array<float, kSineTable + 1> t{};
+    for (int i = 0; i <= kSineTable; ++i)
+      t[i] = static_cast<float>(std::sin(kTwoPi * i / kSineTable));
+    return t;
+  }();
+  return table;
+}
+
+float Sine(double phase) {
+  const auto& table = SineTable();
+  double at = phase * kSineTable;
+  int i = static_cast<int>(at);
+  if (i < 0 || i >= kSineTable) return static_cast<float>(std::sin(kTwoPi * phase));
+  auto frac = static_cast<float>(at - i);
+  return table[i] + (table[i + 1] - table[i]) * frac;
+}
+
 }  // namespace
 
 float Oscillate(Wave wave, double phase, double phaseStep) {
   switch (wave) {
     case Wave::Sine:
-      return static_cast<float>(std::sin(kTwoPi * phase));
+      return Sine(phase);
     case Wave::Triangle:
       return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
     case Wave::Square: {
@@ -86,10 +108,15 @@ double Envelope::At(double t) const {
 
 float Filter::Process(float in, double cutoffHz) {
   if (type_ == FilterType::None) return in;
-  double fc = std::clamp(cutoffHz, 10.0, kSampleRate * 0.45);
-  double g = std::tan(3.141592653589793 * fc / kSampleRate);
-  double k = damping_;
-  double hp = (in - (k + g) * s1_ - s2_) / (1.0 + k * g + g * g);
+  if (cutoffHz != cutoff_) {
+    cutoff_ = cutoffHz;
+    double fc = std::clamp(cutoffHz, 10.0, rate_ * 0.45);
+    g_ = std::tan(3.141592653589793 * fc / rate_);
+    h_ = 1.0 / (1.0 + damping_ * g_ + g_ * g_);
+  }
+  const double g = g_;
+  const double k = damping_;
+  double hp = (in - (k + g) * s1_ - s2_) * h_;
   double bp = g * hp + s1_;
   double lp = g * bp + s2_;
   s1_ = g * hp + bp;
@@ -107,8 +134,9 @@ float Filter::Process(float in, double cutoffHz) {
   return in;
 }
 
-void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix) {
-  auto length = static_cast<std::size_t>(std::max(1.0, delaySeconds * kSampleRate));
+void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix,
+               int rate) {
+  auto length = static_cast<std::size_t>(std::max(1.0, delaySeconds * rate));
   Delay line(length);
   for (float& sample : samples) {
     float delayed = line.Read();
@@ -117,12 +145,12 @@ void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback
   }
 }
 
-void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix) {
+void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix, int rate) {
   // Comb and all-pass lengths (samples at 44.1 kHz) with no common factors, so their echoes do
   // not pile up into a ringing tone.
   constexpr std::array<int, 4> kCombs = {1116, 1188, 1277, 1356};
   constexpr std::array<int, 2> kAllPasses = {556, 441};
-  const double scale = 0.6 + 0.6 * size;
+  const double scale = (0.6 + 0.6 * size) * rate / kSampleRate;
   const auto feedback = static_cast<float>(0.7 + 0.25 * size);
   const auto damp = static_cast<float>(std::clamp(damping, 0.0, 0.95));
 
@@ -148,6 +176,37 @@ void ApplyReverb(std::vector<float>& samples, double size, double damping, doubl
     }
     sample += wet * static_cast<float>(mix);
   }
+}
+
+std::vector<float> UpsampleTwice(const std::vector<float>& samples, bool circular) {
+  // Half-band taps: sinc at the half-sample offsets under a Blackman window, summing to 1.
+  constexpr int kTaps = 8;
+  static const auto taps = [] {
+    std::array<double, kTaps> h{};
+    double sum = 0.0;
+    for (int k = 0; k < kTaps; ++k) {
+      double x = k + 0.5;
+      double window = 0.42 + 0.5 * std::cos(3.141592653589793 * x / kTaps) +
+                      0.08 * std::cos(2.0 * 3.141592653589793 * x / kTaps);
+      h[k] = std::sin(3.141592653589793 * x) / (3.141592653589793 * x) * window;
+      sum += 2.0 * h[k];
+    }
+    for (double& v : h) v /= sum;
+    return h;
+  }();
+  const auto n = static_cast<std::ptrdiff_t>(samples.size());
+  auto at = [&](std::ptrdiff_t i) -> double {
+    if (circular) return samples[static_cast<std::size_t>(((i % n) + n) % n)];
+    return i < 0 || i >= n ? 0.0 : samples[static_cast<std::size_t>(i)];
+  };
+  std::vector<float> out(samples.size() * 2);
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    double between = 0.0;
+    for (int k = 0; k < kTaps; ++k) between += taps[k] * (at(i - k) + at(i + 1 + k));
+    out[static_cast<std::size_t>(2 * i)] = samples[static_cast<std::size_t>(i)];
+    out[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(between);
+  }
+  return out;
 }
 
 float SoftLimit(float sample, float threshold) {

@@ -1,7 +1,8 @@
 #pragma once
 // The synthesiser's building blocks: oscillators, noise, envelopes, filters, echo, reverb and a
-// soft limiter. Plain arithmetic on float samples at kSampleRate, mono; no OS, no audio device, so
-// everything renders the same headless, natively and in the browser.
+// soft limiter. Plain arithmetic on mono float samples, at kSampleRate unless a part is given
+// another rate; no OS, no audio device, so everything renders the same headless, natively and in
+// the browser.
 
 #include <cstdint>
 #include <vector>
@@ -47,21 +48,33 @@ enum class FilterType { None, Lowpass, Highpass, Bandpass };
 // (a whoosh's rising band) depend on.
 class Filter {
  public:
-  Filter(FilterType type, double resonance) : type_(type), damping_(1.0 / resonance) {}
+  Filter(FilterType type, double resonance, int rate = kSampleRate)
+      : type_(type), damping_(1.0 / resonance), rate_(rate) {}
   float Process(float in, double cutoffHz);
 
  private:
   FilterType type_;
   double damping_;
+  int rate_;
   double s1_ = 0.0, s2_ = 0.0;
+  double cutoff_ = -1.0;  // the cutoff `g_` was computed for
+  double g_ = 0.0;
+  double h_ = 1.0;
 };
 
 // A feedback delay mixed into the signal: `mix` of the delayed copies is added to the dry signal.
-void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix);
+void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix,
+               int rate = kSampleRate);
 
 // A small room: parallel damped combs into series all-passes (the classic design). `size` in
 // [0, 1] scales the comb lengths and their feedback, `damping` in [0, 1] darkens the tail.
-void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix);
+void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix,
+                 int rate = kSampleRate);
+
+// Twice as many samples, the new ones in between interpolated by a windowed sinc, so what was
+// below a quarter of the old rate comes through unchanged. `circular`: the samples are a loop,
+// and the ones past the end are those of its start.
+std::vector<float> UpsampleTwice(const std::vector<float>& samples, bool circular);
 
 // Leaves samples below `threshold` alone and bends louder ones smoothly towards, never past, full
 // scale (at most 0.98), so a recipe that adds up too loud rounds off instead of clipping.

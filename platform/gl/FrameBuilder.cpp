@@ -22,7 +22,7 @@ namespace {
 constexpr float kDepthBiasStep = 2.5e-7f;
 // Where a shadow falls when no tray, dock or rack is below: the plane the trays stand on.
 constexpr float kFloorY = -0.1f;
-constexpr float kTrailWidth = 0.5f;
+constexpr float kTrailWidth = 0.34f;
 
 const engine::Color kWhite(1.0f);
 
@@ -80,6 +80,8 @@ FrameBuilder::FrameBuilder(const std::vector<GameMesh>& meshes) {
     info.reveals = meshes[i].dissolve == DissolveLook::kReveal;
     info.shadowHalf = meshes[i].shadowHalfSize;
     info.shadowCorner = meshes[i].shadowCorner;
+    info.shadowStrength = meshes[i].shadowStrength;
+    info.shadowBlur = meshes[i].shadowBlur;
     info.receives = meshes[i].receivesShadows;
     info.boundsMin = meshes[i].data.boundsMin();
     info.boundsMax = meshes[i].data.boundsMax();
@@ -166,9 +168,9 @@ void FrameBuilder::AddMeshes(engine::Scene& scene, FrameData* frame) {
         // Casters are kept in the shadow list for now; AddShadows finds what they fall on.
         const float scale = glm::length(glm::vec3(model[0]));
         ShadowInstance s;
-        s.centre = glm::vec4(model[3].x, bmin.y, model[3].z, info.reveals ? 0.42f : 0.3f);
-        s.shape = glm::vec4(info.shadowHalf * scale, info.shadowCorner * scale,
-                            info.reveals ? 0.07f : 0.16f);
+        s.centre = glm::vec4(model[3].x, bmin.y, model[3].z, info.shadowStrength);
+        s.shape =
+            glm::vec4(info.shadowHalf * scale, info.shadowCorner * scale, info.shadowBlur * scale);
         frame->shadows.push_back(s);
       }
     }
@@ -257,6 +259,7 @@ void FrameBuilder::AddTrails(engine::Scene& scene, FrameData* frame) {
       TrailVertex v;
       v.position = line[i].first + across * side * kTrailWidth * 0.5f * (1.0f - age);
       v.color = glm::mix(trail->startColor, trail->endColor, age);
+      v.color.w *= (1.0f - age);  // a streak that thins out quickly behind the plate
       v.across = side;
       return v;
     };

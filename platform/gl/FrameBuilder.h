@@ -33,6 +33,8 @@ class FrameBuilder {
     bool reveals = false;
     glm::vec2 shadowHalf{0.0f};
     float shadowCorner = 0.0f;
+    float shadowStrength = 0.0f;
+    float shadowBlur = 0.0f;
     bool receives = false;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
   };

@@ -28,6 +28,8 @@ struct GameMesh {
   // these half sizes (x, z) and corner radius, in the mesh's own units. No shadow when zero.
   glm::vec2 shadowHalfSize{0.0f};
   float shadowCorner = 0.0f;
+  float shadowStrength = 0.0f;  // its darkness right under the mesh, 0 to 1
+  float shadowBlur = 0.0f;      // the width of its soft edge
   // Whether other meshes' shadows fall on its top (trays, docks, racks).
   bool receivesShadows = false;
 };
@@ -37,5 +39,10 @@ std::vector<GameMesh> BuildGameMeshes();
 // The plate's sizes, shared with tests that look for plates on screen.
 inline constexpr float kPlateRadius = 0.44f;
 inline constexpr float kPlateHeight = 0.12f;
+// The height of the middle of a plate's well, below its raised rim.
+inline constexpr float kPlateWell = 0.055f;
+// The width of the coloured frame around a rack's light bed, and the height of its top.
+inline constexpr float kRackFrame = 0.2f;
+inline constexpr float kRackTop = 0.09f;
 
 }  // namespace platform::gl

@@ -126,6 +126,18 @@ MeshData Lathe(const std::vector<ProfilePoint>& profile, int segments, float cre
   return Sweep(base, normals, samples, creaseDegrees);
 }
 
+MeshData Lathe(const std::vector<ProfilePoint>& profile, glm::vec2 centre,
+               const std::vector<float>& angles, float creaseDegrees) {
+  std::vector<glm::vec2> base, normals;
+  for (float a : angles) {
+    base.push_back(centre);
+    normals.emplace_back(std::cos(a), std::sin(a));
+  }
+  std::vector<SweepSample> samples;
+  for (const auto& p : profile) samples.push_back({p.r, p.y, p.slot});
+  return Sweep(base, normals, samples, creaseDegrees);
+}
+
 MeshData SweepOutline(const std::vector<glm::vec2>& outline, const std::vector<SweepPoint>& profile,
                       int slot, float creaseDegrees) {
   std::vector<SweepSample> samples;

@@ -23,6 +23,10 @@ struct ProfilePoint {
 // The profile turned around the y axis in `segments` steps. Sharp corners (where the direction
 // turns by more than `creaseDegrees`) get separate normals on each side.
 MeshData Lathe(const std::vector<ProfilePoint>& profile, int segments, float creaseDegrees = 40.0f);
+// The same around `centre` (x, z), at the given angles (radians, increasing, one turn), so its
+// rim can meet another surface sampled at the same angles without a crack.
+MeshData Lathe(const std::vector<ProfilePoint>& profile, glm::vec2 centre,
+               const std::vector<float>& angles, float creaseDegrees = 40.0f);
 
 // A closed outline in the xz plane (clockwise seen from above, +z up the page) swept along a
 // vertical profile: each profile point (inset, y) places a copy of the outline moved inwards by

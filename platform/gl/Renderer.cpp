@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "platform/gl/FrameBuilder.h"
 #include "platform/gl/GameMeshes.h"
 #include "platform/gl/GlApi.h"
@@ -64,6 +65,7 @@ struct Renderer::Impl {
   GLuint backdropVao = 0;
   FrameStats stats;
   bool ready = false;
+  bool depthChecked = false;
 
   ~Impl() { Release(); }
   bool BuildPrograms(std::string* error);
@@ -202,6 +204,9 @@ bool Renderer::Init(std::string* error) {
     *error = std::string("GL: OpenGL ES 3.0 or WebGL 2 needed, the context is \"") + version + "\"";
     return false;
   }
+  // Errors left by whoever used the context before are theirs, not a failure of this set-up.
+  while (glGetError() != GL_NO_ERROR) {
+  }
   if (!impl_->BuildPrograms(error)) return false;
   const std::vector<GameMesh> meshes = BuildGameMeshes();
   impl_->builder = std::make_unique<FrameBuilder>(meshes);
@@ -220,6 +225,17 @@ void Renderer::Draw(engine::Scene& scene, int framebufferWidth, int framebufferH
   Impl& d = *impl_;
   d.stats.Reset();
   if (!d.ready) return;
+  if (!d.depthChecked) {
+    // Without depth the board draws in list order, pieces through each other: say so once.
+    d.depthChecked = true;
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    if (depthBits == 0) {
+      engine::Log::Warning(
+          "GL: the framebuffer drawn into has no depth buffer; ask the context "
+          "for one (24 bits), or the board's pieces show through each other");
+    }
+  }
   const auto start = Clock::now();
   d.builder->Build(scene, framebufferWidth, framebufferHeight, &d.frame);
   const auto built = Clock::now();

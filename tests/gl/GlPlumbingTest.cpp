@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlTexture.h"
@@ -143,9 +144,60 @@ TEST_F(GlPlumbingTest, RendererWithoutACameraFillsTheWholeFramebufferWithTheBack
   engine::Scene scene;
   renderer.Draw(scene, 64, 48);
   const auto pixels = context_.ReadPixels();
-  EXPECT_EQ(At(pixels, 64, 0, 0), At(pixels, 64, 63, 47));
-  EXPECT_EQ(At(pixels, 64, 0, 0)[3], 255);
-  EXPECT_NE(At(pixels, 64, 0, 0), (std::vector<int>{0, 0, 0, 255})) << "black frame";
+  int uncovered = 0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    if (pixels[i + 3] != 255 || pixels[i] + pixels[i + 1] + pixels[i + 2] < 60) ++uncovered;
+  }
+  EXPECT_EQ(uncovered, 0) << "pixels left black or transparent";
+  EXPECT_EQ(renderer.stats().drawCalls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlPlumbingTest, ARendererDrawingIntoAFramebufferWithoutDepthSaysSoOnce) {
+  platform::gl::Renderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  GLuint fbo = 0, color = 0;
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 48);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  engine::RecordingLogSink log;
+  engine::Scene scene;
+  renderer.Draw(scene, 64, 48);
+  renderer.Draw(scene, 64, 48);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &color);
+  EXPECT_EQ(log.Of(engine::LogLevel::Warning).size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no depth buffer"));
+}
+
+TEST_F(GlPlumbingTest, ARendererDrawingIntoTheOffscreenFramebufferWarnsOfNothing) {
+  platform::gl::Renderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  engine::RecordingLogSink log;
+  engine::Scene scene;
+  context_.Bind();
+  renderer.Draw(scene, 64, 48);
+  EXPECT_TRUE(log.Of(engine::LogLevel::Warning).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlPlumbingTest, AnErrorLeftInTheContextByEarlierCallsDoesNotFailInit) {
+  glBindBuffer(0x1234, 0);  // not a buffer target: GL_INVALID_ENUM stays set until read
+  platform::gl::Renderer renderer;
+  std::string error;
+  EXPECT_TRUE(renderer.Init(&error)) << error;
 }
 
 }  // namespace

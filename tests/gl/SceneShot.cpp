@@ -1,6 +1,7 @@
 #include "tests/gl/SceneShot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/render/Camera.h"
@@ -16,18 +17,62 @@ bool SceneShot::Init(testing_support::GameSetup setup, std::string* error) {
   return true;
 }
 
-void SceneShot::Draw() {
+void SceneShot::Draw(platform::gl::UiRenderer* ui) {
   context_.Bind();
   renderer_.Draw(fixture_->scene(), kWidth, kHeight);
+  stats_ = renderer_.stats();
+  if (ui != nullptr) ui->Draw(fixture_->scene(), kWidth, kHeight, stats_);
   pixels_ = context_.ReadPixels();
 }
 
+Rgb ToRgb(const glm::vec4& color) {
+  auto channel = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return {channel(color.x), channel(color.y), channel(color.z)};
+}
+
+float Distance(Rgb a, Rgb b) {
+  const float dr = static_cast<float>(a.r - b.r), dg = static_cast<float>(a.g - b.g),
+              db = static_cast<float>(a.b - b.b);
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+int Spread(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+std::ostream& operator<<(std::ostream& out, Rgb c) {
+  return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
 Rgb SceneShot::At(glm::vec2 screen) const {
-  const int x = std::clamp(static_cast<int>(screen.x), 0, kWidth - 1);
-  const int y = std::clamp(kHeight - 1 - static_cast<int>(screen.y), 0, kHeight - 1);
-  const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
-  if (pixels_.size() < i + 4) return {-1, -1, -1};
-  return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  const int cx = static_cast<int>(screen.x);
+  const int cy = kHeight - 1 - static_cast<int>(screen.y);
+  if (pixels_.empty() || cx < 1 || cy < 1 || cx >= kWidth - 1 || cy >= kHeight - 1) {
+    return {-1, -1, -1};
+  }
+  int sum[3] = {0, 0, 0};
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const std::size_t i = (static_cast<std::size_t>(cy + dy) * kWidth + (cx + dx)) * 4;
+      for (int c = 0; c < 3; ++c) sum[c] += pixels_[i + static_cast<std::size_t>(c)];
+    }
+  }
+  return {sum[0] / 9, sum[1] / 9, sum[2] / 9};
+}
+
+Rgb SceneShot::Brightest(glm::vec2 screen, int radius) const {
+  Rgb best{-1, -1, -1};
+  const int cx = static_cast<int>(screen.x);
+  const int cy = kHeight - 1 - static_cast<int>(screen.y);
+  for (int y = std::max(0, cy - radius); y <= std::min(kHeight - 1, cy + radius); ++y) {
+    for (int x = std::max(0, cx - radius); x <= std::min(kWidth - 1, cx + radius); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+      if (pixels_.size() < i + 4) return best;
+      const Rgb c{pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+      if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
+    }
+  }
+  return best;
 }
 
 glm::vec2 SceneShot::ScreenOf(const glm::vec3& world) const {
@@ -36,7 +81,7 @@ glm::vec2 SceneShot::ScreenOf(const glm::vec3& world) const {
 }
 
 std::string SceneShot::Save(const std::string& name) const {
-  const std::filesystem::path dir = std::filesystem::current_path() / "gl-shots";
+  const std::filesystem::path dir = TF_GL_SHOTS_DIR;
   std::filesystem::create_directories(dir);
   const std::string path = (dir / (name + ".png")).string();
   platform::gl::WritePng(path, kWidth, kHeight, pixels_);

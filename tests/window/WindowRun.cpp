@@ -1,13 +1,19 @@
 #include "tests/window/WindowRun.h"
 
+#include <sys/wait.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <stb/stb_image.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/storage/native/SqliteKeyValueStore.h"
 #include "engine/ui/RectTransform.h"
+#include "game/progress/UserProfileConstant.h"
 
 namespace window_test {
 
@@ -39,6 +45,21 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// A copy under window-shots/ in the build folder (the tests' working folder), named after the test,
+// so a person can look at what the checks looked at.
+void KeepForPeople(const std::string& shot) {
+  static int serial = 0;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "shot";
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories("window-shots", ignored);
+  std::filesystem::copy_file(shot, "window-shots/" + name + "-" + std::to_string(++serial) + ".png",
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
 }  // namespace
 
 ProgramResult RunTrayfall(const sim_test::TempDir& dir, const std::vector<std::string>& args,
@@ -56,24 +77,44 @@ ProgramResult RunTrayfall(const sim_test::TempDir& dir, const std::vector<std::s
   return result;
 }
 
-ScriptedShot::ScriptedShot(const std::string& script) {
+std::string ProgressAt(int level) {
+  return "{\"_currentLevel\":" + std::to_string(level) +
+         ",\"_currentLevelWithoutHardCount\":" + std::to_string(level) +
+         ",\"_tutorialProgress\":100,\"_levelProgressList\":[],\"_mysteryPlateUnlocked\":false,"
+         "\"_mysteryTrayUnlocked\":false,\"_twinPlateUnlocked\":false}";
+}
+
+ScriptedShot::ScriptedShot(const std::string& script, int level) {
   const std::string shot = (dir.path() / "shot.png").string();
   const std::string text = "screen 540 960\n" + script + "screenshot " + shot + "\n";
   const std::string file = dir.Write("play.sim", text);
-  result = RunTrayfall(dir, {"--seed", "1", "--store", (dir.path() / "store.db").string(),
-                             "--script", file});
+  const std::string storeFile = (dir.path() / "store.db").string();
+  if (level > 0) {
+    auto opened = engine::SqliteKeyValueStore::Open(storeFile);
+    EXPECT_TRUE(opened) << opened.error;
+    if (opened) {
+      opened.store->SetString(game::UserProfileConstant::KeyUserProgress, ProgressAt(level));
+      opened.store->Flush();
+    }
+    twinStore.SetString(game::UserProfileConstant::KeyUserProgress, ProgressAt(level));
+  }
+  result = RunTrayfall(dir, {"--seed", "1", "--store", storeFile, "--script", file});
   image = LoadPng(shot);
-  twin.Run(text);
+  KeepForPeople(shot);
+  platform::SimulatorOptions options;
+  options.store = &twinStore;
+  twin = std::make_unique<sim_test::SimRun>(std::vector<std::string>{}, options);
+  twin->Run(text);
 }
 
 engine::Rect ScriptedShot::RectOf(const std::string& name) {
-  engine::GameObject* o = twin.simulator->game().scene().Find(name);
+  engine::GameObject* o = twin->simulator->game().scene().Find(name);
   auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
   return rect ? rect->screenRect() : engine::Rect{};
 }
 
 float Distance(const engine::Color& a, const engine::Color& b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+  return std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
 }
 
 }  // namespace window_test

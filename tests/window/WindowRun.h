@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Color.h"
+#include "engine/render/Rect.h"
+#include "engine/storage/MemoryKeyValueStore.h"
 #include "tests/game/sim/SimTestSupport.h"
 
 namespace window_test {
@@ -43,12 +45,18 @@ struct ScriptedShot {
   sim_test::TempDir dir;
   ProgramResult result;
   Image image;
-  sim_test::SimRun twin;
+  engine::MemoryKeyValueStore twinStore;
+  std::unique_ptr<sim_test::SimRun> twin;
 
-  explicit ScriptedShot(const std::string& script);
+  // `level`: the file the game starts on, through stored progress as a returning player has it
+  // (the tutorial done); 0: a first start.
+  explicit ScriptedShot(const std::string& script, int level = 0);
   // The screen rectangle of the shown interface object of that name in the twin, or an empty one.
   engine::Rect RectOf(const std::string& name);
 };
+
+// The progress record of a returning player who has reached level file `level`.
+std::string ProgressAt(int level);
 
 // Colour distance, largest channel difference, 0..1.
 float Distance(const engine::Color& a, const engine::Color& b);

@@ -62,6 +62,21 @@ std::vector<Line> BreakLines(const GlyphAtlas& atlas, std::string_view text, flo
   return lines;
 }
 
+// The width of the text set on one line (lines it breaks itself taken as they are).
+float OneLineWidth(const GlyphAtlas& atlas, std::string_view text, float scale) {
+  float width = 0.0f, line = 0.0f;
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t cp = NextCodepoint(text, at);
+    if (cp == '\n') {
+      line = 0.0f;
+      continue;
+    }
+    if (const Glyph* g = atlas.Find(cp)) line += g->advance * scale;
+    width = std::max(width, line);
+  }
+  return width;
+}
+
 int Column(engine::TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(engine::TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 
@@ -88,7 +103,11 @@ void AddGlyphs(UiDrawList& list, const GlyphAtlas& atlas, const std::vector<Line
 engine::Rect AddText(UiDrawList& list, const GlyphAtlas& atlas, std::string_view text,
                      const engine::Rect& box, const TextStyle& style, const MissingGlyph& missing) {
   if (atlas.pixelHeight <= 0.0f || style.size <= 0.0f) return {box.center().x, box.center().y};
-  const float scale = style.size / atlas.pixelHeight;
+  float scale = style.size / atlas.pixelHeight;
+  if (style.bestFit) {
+    const float wide = OneLineWidth(atlas, text, scale);
+    if (wide > box.width && wide > 0.0f) scale *= std::max(0.5f, box.width / wide);
+  }
   const std::vector<Line> lines = BreakLines(atlas, text, scale, box.width, missing);
   const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * scale;
   const float blockHeight =

@@ -15,6 +15,7 @@ namespace platform::gl {
 struct TextStyle {
   float size = 48.0f;  // line height in screen pixels
   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
+  bool bestFit = false;  // see engine::Text::resizeTextForBestFit
   engine::Color color{1.0f};
   float outline = 0.0f;  // screen pixels; 0: none
   engine::Color outlineColor{0.0f, 0.0f, 0.0f, 0.5f};

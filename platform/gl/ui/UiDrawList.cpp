@@ -74,8 +74,9 @@ void UiDrawList::AddShape(const UiShape& s) {
   const float x0 = -s.half.x - grow, x1 = s.half.x + grow;
   const float y0 = -s.half.y - grow, y1 = s.half.y + grow;
   const float c = std::cos(s.angle), sn = std::sin(s.angle);
-  const glm::vec4 params = s.kind == ShapeKind::Arc ? glm::vec4(s.radius, s.ring, s.opening, 0.0f)
-                                                    : glm::vec4(s.half, s.radius, s.ring);
+  glm::vec4 params(s.half, s.radius, s.ring);
+  if (s.kind == ShapeKind::Arc) params = {s.radius, s.ring, s.opening, 0.0f};
+  if (s.kind == ShapeKind::Star) params = {s.half.x, s.radius, s.ring, 0.0f};
   const glm::vec2 style(static_cast<float>(s.kind), s.softness);
   const std::uint32_t top = PackColor(s.top), bottom = PackColor(s.bottom);
   const auto corner = [&](float x, float y, std::uint32_t color) {

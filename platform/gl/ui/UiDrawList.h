@@ -1,6 +1,6 @@
 #pragma once
 // The interface of one frame as plain data: vertices, indices and draw commands, built on the CPU
-// (testable without GL) and submitted by GlUiRenderer in as few draw calls as there are commands.
+// (testable without GL) and submitted by UiRenderer in as few draw calls as there are commands.
 //
 // Everything is a quad. A quad's fragment is shaded by its shape kind: a glyph samples the
 // signed-distance atlas; the other kinds are signed-distance shapes evaluated in the shader from
@@ -24,8 +24,9 @@ enum class ShapeKind : std::uint8_t {
   Glyph = 0,     // local = atlas texture coordinates; params.x = the distance value at the edge
   RoundBox = 1,  // params = half width, half height, corner radius, ring thickness (0: filled)
   Triangle = 2,  // pointing to +x inside the half box; params as RoundBox (radius rounds it)
-  Arc = 3,       // a ring part: params.x radius, .y half thickness, .z half opening (radians),
-                 // open around +y before turning; round ends
+  Arc = 3,       // a ring part: params.x radius, .y half thickness; it spans .z radians either
+                 // side of +y before turning; round ends
+  Star = 4,      // five points: params.x outer radius, .y inner radius, .z rounding; a point up
 };
 
 struct UiVertex {
@@ -49,7 +50,7 @@ struct UiShape {
   glm::vec2 half{0.0f};
   float radius = 0.0f;   // Arc: the ring's radius
   float ring = 0.0f;     // RoundBox: outline thickness (0: filled); Arc: half thickness
-  float opening = 0.0f;  // Arc only
+  float opening = 0.0f;  // Arc only: the half span
   float softness = 0.0f;
   float angle = 0.0f;
   engine::Color top{1.0f};     // colour along the upper edge

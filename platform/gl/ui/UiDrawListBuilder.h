@@ -7,6 +7,10 @@
 // picture its sprite names (UiSprites), tinted by its colour and cut to its fill amount from the
 // left; an Image whose sprite has no picture draws a plain rounded box in its colour. A Text draws
 // its glyphs; characters the atlas lacks are left out and logged once each.
+//
+// A shown Text outside any canvas is a label in the world (a dock's unlock level): it is drawn
+// first, under the canvases, centred where the main camera sees its object, at its font size in
+// the units of the first canvas; behind the camera it is not drawn.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +25,7 @@
 namespace engine {
 class Graphic;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace platform::gl {
@@ -44,10 +49,13 @@ class UiDrawListBuilder {
 
  private:
   void Visit(engine::GameObject& object, UiDrawList& out);
+  void DrawWorldTexts(engine::Scene& scene, float scale, UiDrawList& out);
+  void DrawText(const engine::Text& text, const engine::Rect& box, float scale, UiDrawList& out);
   void DrawGraphic(const engine::Graphic& graphic, UiDrawList& out);
   void ReportMissing(const engine::Graphic& graphic, char32_t cp);
 
   const GlyphAtlas* atlas_;
+  engine::Rect screen_;
   std::vector<UiDrawItem> items_;
   std::unordered_set<char32_t> reported_;
   std::unordered_set<std::string> unknownSprites_;

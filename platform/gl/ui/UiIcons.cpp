@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gl/ui/UiSprites.h"
 
@@ -109,6 +110,44 @@ void TwinPlate(UiPainter& p) {
   Plate(p, {-0.42f, 0.0f}, 0.42f, Hex(0x5CC8FF));
   Plate(p, {0.42f, 0.0f}, 0.42f, Hex(0x5CC8FF));
   p.Box({0.0f, 0.0f}, {0.16f, 0.09f}, 0.09f, Hex(0xFFD45C));
+}
+
+void NoRoom(UiPainter& p) {
+  // A dock with every place taken, and a warning badge.
+  p.Box({0.0f, -0.08f}, {1.6f, 0.5f}, 0.3f, Color(0, 0, 0, 0.22f), Color(0, 0, 0, 0.22f), 0.06f);
+  p.Box({0.0f, 0.0f}, {1.6f, 0.5f}, 0.3f, Hex(0xB97A3D));
+  p.Box({0.0f, 0.02f}, {1.52f, 0.42f}, 0.24f, Hex(0xE2A866), Hex(0xCF8F4E));
+  const std::uint32_t colors[] = {0xFF6B6B, 0x5CC8FF, 0xFFD45C, 0x7BE07B, 0xB58CFF};
+  for (int i = 0; i < 5; ++i) {
+    Plate(p, {-1.2f + 0.6f * static_cast<float>(i), 0.02f}, 0.3f, Hex(colors[i]));
+  }
+  const glm::vec2 badge(1.45f, 0.55f);
+  p.Circle(badge + glm::vec2(0.0f, -0.04f), 0.34f, Color(0, 0, 0, 0.25f), 0.04f);
+  p.Circle(badge, 0.34f, Hex(0xFF5A5F));
+  p.Box(badge + glm::vec2(0.0f, 0.06f), {0.055f, 0.15f}, 0.05f, Color(1.0f));
+  p.Circle(badge + glm::vec2(0.0f, -0.18f), 0.06f, Color(1.0f));
+}
+
+void ExitDoor(UiPainter& p) {
+  p.Circle({0.0f, 0.0f}, 0.98f, Hex(0xFFE9B0, 0.9f), 0.05f);
+  p.Box({-0.15f, -0.06f}, {0.42f, 0.68f}, 0.12f, Color(0, 0, 0, 0.2f), Color(0, 0, 0, 0.2f), 0.05f);
+  p.Box({-0.15f, 0.0f}, {0.42f, 0.68f}, 0.12f, Hex(0x8A5A2B));
+  p.Box({-0.15f, 0.0f}, {0.34f, 0.6f}, 0.08f, Hex(0xD99A5B), Hex(0xB97A3D));
+  p.Circle({0.08f, -0.02f}, 0.06f, Hex(0xFFD45C));
+  // The way out.
+  p.Box({0.42f, -0.3f}, {0.26f, 0.1f}, 0.1f, Hex(0x35B44A));
+  p.Triangle({0.7f, -0.3f}, {0.2f, 0.26f}, 0.0f, 0.04f, Hex(0x35B44A));
+}
+
+void HardLevel(UiPainter& p) {
+  p.Circle({0.0f, 0.0f}, 0.98f, Hex(0xFFE0D0, 0.9f), 0.05f);
+  // A flame: a round body drawn up to a point, and a hotter core inside.
+  const auto flame = [&](glm::vec2 at, float r, const Color& top, const Color& bottom) {
+    p.Triangle(at + glm::vec2(0.0f, r * 1.05f), {r * 0.95f, r * 0.86f}, kPi * 0.5f, r * 0.1f, top);
+    p.Box(at, {r, r}, r, top, bottom);
+  };
+  flame({0.0f, -0.3f}, 0.5f, Hex(0xFF7A3D), Hex(0xE0483A));
+  flame({0.0f, -0.38f}, 0.3f, Hex(0xFFE066), Hex(0xFFB21F));
 }
 
 void TutorialHand(UiPainter& p) {

@@ -5,6 +5,7 @@
 
 #include "platform/gl/ui/GlyphAtlas.h"
 #include "platform/gl/ui/TextLayout.h"
+#include "platform/gl/ui/Utf8.h"
 
 namespace platform::gl {
 
@@ -41,6 +42,16 @@ void UiPainter::Box(glm::vec2 center, glm::vec2 half, float radius, const engine
   s.radius = std::min(radius, std::min(half.x, half.y)) * unit_;
   s.softness = softness * unit_;
   s.angle = angle;
+  s.top = Tint(top);
+  s.bottom = Tint(bottom);
+  list_.AddShape(s);
+}
+
+void UiPainter::ScreenBox(const engine::Rect& pixels, const engine::Color& top,
+                          const engine::Color& bottom) {
+  UiShape s;
+  s.center = pixels.center();
+  s.half = pixels.size() * 0.5f;
   s.top = Tint(top);
   s.bottom = Tint(bottom);
   list_.AddShape(s);
@@ -87,11 +98,22 @@ void UiPainter::Arc(glm::vec2 center, float radius, float thickness, float gap, 
   list_.AddShape(s);
 }
 
+void UiPainter::Star(glm::vec2 center, float radius, float inner, float round,
+                     const engine::Color& top, const engine::Color& bottom) {
+  UiShape s;
+  s.kind = ShapeKind::Star;
+  s.center = ToScreen(center);
+  s.half = glm::vec2(radius * unit_);
+  s.radius = inner * unit_;
+  s.ring = round * unit_;
+  s.top = Tint(top);
+  s.bottom = Tint(bottom);
+  list_.AddShape(s);
+}
+
 void UiPainter::Glyph(char32_t cp, glm::vec2 center, float size, const engine::Color& color,
                       float outline, const engine::Color& outlineColor) {
   if (!atlas_) return;
-  char utf8[5] = {};
-  if (cp < 0x80) utf8[0] = static_cast<char>(cp);
   TextStyle style;
   style.size = size * unit_;
   style.color = Tint(color);
@@ -99,7 +121,8 @@ void UiPainter::Glyph(char32_t cp, glm::vec2 center, float size, const engine::C
   style.outlineColor = Tint(outlineColor);
   const glm::vec2 c = ToScreen(center);
   const float half = style.size;
-  AddText(list_, *atlas_, utf8, {c.x - half, c.y - half, 2.0f * half, 2.0f * half}, style);
+  AddText(list_, *atlas_, EncodeUtf8(cp), {c.x - half, c.y - half, 2.0f * half, 2.0f * half},
+          style);
 }
 
 }  // namespace platform::gl

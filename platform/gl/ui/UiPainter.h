@@ -29,11 +29,15 @@ class UiPainter {
   // Half the box's width and height in box units (the longer one is above 1).
   glm::vec2 halfExtent() const { return box_.size() * 0.5f / unit_; }
   float unit() const { return unit_; }
+  // Moves everything drawn after it by `by` box units (a pressed button's face sinking).
+  void Shift(glm::vec2 by) { shift_ = by; }
 
   // A rounded box; radius and softness in box units. `bottom` defaults to `top` (no gradient).
   void Box(glm::vec2 center, glm::vec2 half, float radius, const engine::Color& top);
   void Box(glm::vec2 center, glm::vec2 half, float radius, const engine::Color& top,
            const engine::Color& bottom, float softness = 0.0f, float angle = 0.0f);
+  // A plain box given in screen pixels rather than box units.
+  void ScreenBox(const engine::Rect& pixels, const engine::Color& top, const engine::Color& bottom);
   void Circle(glm::vec2 center, float radius, const engine::Color& color, float softness = 0.0f);
   void Ring(glm::vec2 center, float radius, float thickness, const engine::Color& color);
   // A triangle pointing along `angle` (0: right), inside a box of half size `half`.
@@ -42,12 +46,15 @@ class UiPainter {
   // A ring part of `radius` and `thickness`, open by `gap` radians around the direction `angle`.
   void Arc(glm::vec2 center, float radius, float thickness, float gap, float angle,
            const engine::Color& color);
+  // A five-pointed star, a point up; `inner` is the notches' distance from the centre.
+  void Star(glm::vec2 center, float radius, float inner, float round, const engine::Color& top,
+            const engine::Color& bottom);
   // One character of the atlas, its line `size` box units tall, centred on `center`.
   void Glyph(char32_t cp, glm::vec2 center, float size, const engine::Color& color,
              float outline = 0.0f, const engine::Color& outlineColor = {});
 
  private:
-  glm::vec2 ToScreen(glm::vec2 p) const { return origin_ + p * unit_; }
+  glm::vec2 ToScreen(glm::vec2 p) const { return origin_ + (p + shift_) * unit_; }
   engine::Color Tint(const engine::Color& c) const { return c * tint_; }
 
   UiDrawList& list_;
@@ -56,6 +63,7 @@ class UiPainter {
   const GlyphAtlas* atlas_;
   glm::vec2 origin_;
   float unit_;
+  glm::vec2 shift_{0.0f};
 };
 
 }  // namespace platform::gl

@@ -61,6 +61,25 @@ float Arc(vec2 p, float aperture, float ra, float rb) {
   return ((sc.y * p.x > sc.x * p.y) ? length(p - sc * ra) : abs(length(p) - ra)) - rb;
 }
 
+// Distance to a five-pointed star of outer radius r and inner radius ri, a point up: folded
+// into one tenth of the circle, where the outline is the segment from the tip to the notch.
+float Star(vec2 p, float r, float ri) {
+  const float kSector = 0.6283185;  // 2 pi / 10
+  float a = atan(p.x, p.y);
+  float sector = floor(a / kSector + 0.5);
+  float local = a - sector * kSector;
+  float odd = mod(abs(sector), 2.0);
+  local = odd > 0.5 ? kSector - abs(local) : abs(local);
+  vec2 q = length(p) * vec2(sin(local), cos(local));
+  vec2 tip = vec2(0.0, r);
+  vec2 notch = ri * vec2(sin(kSector), cos(kSector));
+  vec2 e = notch - tip;
+  vec2 w = q - tip;
+  vec2 closest = tip + e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+  float s = sign(e.x * w.y - e.y * w.x);
+  return length(q - closest) * s;
+}
+
 void main() {
   int kind = int(vStyle.x + 0.5);
   float alpha;
@@ -75,8 +94,10 @@ void main() {
       if (vParams.w > 0.0) d = abs(d + vParams.w * 0.5) - vParams.w * 0.5;
     } else if (kind == 2) {
       d = Triangle(vLocal, max(vParams.xy - vParams.z, vec2(0.001))) - vParams.z;
-    } else {
+    } else if (kind == 3) {
       d = Arc(vLocal, vParams.z, vParams.x, vParams.y);
+    } else {
+      d = Star(vLocal, vParams.x - vParams.z, vParams.y - vParams.z) - vParams.z;
     }
     float aa = max(fwidth(d) * 0.5, 0.001) + vStyle.y;
     alpha = 1.0 - smoothstep(-aa, aa, d);

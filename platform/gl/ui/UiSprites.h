@@ -10,7 +10,11 @@ namespace platform::gl {
 
 // What a picture may show besides its name: the state of the control it belongs to.
 struct SpriteState {
-  bool isOn = true;  // a toggle's switch
+  bool isOn = true;      // a toggle's switch
+  bool pressed = false;  // a finger is down on the control: it sinks onto its lip
+  // The whole screen, pixels: a modal backdrop dims all of it, notch and rounded corners included,
+  // though its panel is laid out in the safe area.
+  engine::Rect screen;
 };
 
 // Draws the picture named `sprite`. Returns false for a name no picture has; nothing is drawn
@@ -31,6 +35,9 @@ void MysteryPlate(UiPainter& p);
 void MysteryTray(UiPainter& p);
 void TwinPlate(UiPainter& p);
 void TutorialHand(UiPainter& p);
+void NoRoom(UiPainter& p);
+void ExitDoor(UiPainter& p);
+void HardLevel(UiPainter& p);
 }  // namespace icons
 
 }  // namespace platform::gl

@@ -3,6 +3,7 @@
 // one U+FFFD per bad byte, so a broken string shows visibly wrong rather than reading past its end.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform::gl {
@@ -45,6 +46,28 @@ inline char32_t NextCodepoint(std::string_view text, std::size_t& at) {
   }
   at += static_cast<std::size_t>(extra) + 1;
   return cp;
+}
+
+// The UTF-8 bytes of one code point.
+inline std::string EncodeUtf8(char32_t cp) {
+  std::string s;
+  const auto put = [&](unsigned v) { s += static_cast<char>(v); };
+  if (cp < 0x80) {
+    put(cp);
+  } else if (cp < 0x800) {
+    put(0xC0 | (cp >> 6));
+    put(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    put(0xE0 | (cp >> 12));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  } else {
+    put(0xF0 | (cp >> 18));
+    put(0x80 | ((cp >> 12) & 0x3F));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  }
+  return s;
 }
 
 }  // namespace platform::gl

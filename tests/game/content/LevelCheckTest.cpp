@@ -153,6 +153,13 @@ TEST(LevelCheckTest, ReportsEveryProblemWithItsKeyPath) {
         "allPlates: Blue: the stacks hold 6 plates and the targets take 0 (1 target x stackSize 0 "
         "x matchQuantity -1): "
         "6 plates too many"}},
+      {"a target asking more plates than a rack has slots",
+       [](ProcessedLevelData& l) {
+         l.stackSize = 13;
+         for (PlateInfo& plate : l.allPlates) plate.stackSize = 13;
+       },
+       {"matchQuantity: stackSize 13 x matchQuantity 2 asks 26 plates of each target, more than "
+        "the 24 slots of a rack: a full target would never leave"}},
       {"no trays at all",
        [](ProcessedLevelData& l) { l.allTrays.clear(); },
        {"allTrays: the level has no trays",
@@ -167,6 +174,32 @@ TEST(LevelCheckTest, ReportsEveryProblemWithItsKeyPath) {
     LevelCheckResult result = CheckLevel(level, palette);
     EXPECT_FALSE(result.sound()) << c.what;
     EXPECT_EQ(Texts(result.problems), c.problems) << c.what;
+  }
+}
+
+TEST(LevelCheckTest, ATargetMayAskAsManyPlatesAsTheRackHasSlotsAndNoMore) {
+  struct Case {
+    const char* what;
+    int stackSize;
+    int rackSlots;
+    bool sound;
+  };
+  const Case cases[] = {
+      {"12 x 2 on 24 slots", 12, 24, true},
+      {"13 x 2 on 24 slots", 13, 24, false},
+      {"13 x 2 on a rack of 26 slots", 13, 26, true},
+  };
+  for (const Case& c : cases) {
+    ProcessedLevelData level = SoundLevel();
+    level.stackSize = c.stackSize;
+    for (PlateInfo& plate : level.allPlates) plate.stackSize = c.stackSize;
+    SceneTuning tuning;
+    tuning.rackSlots = c.rackSlots;
+    LevelCheckResult result = CheckLevel(level, BundledPalette(), tuning);
+    EXPECT_EQ(result.sound(), c.sound) << c.what;
+    EXPECT_EQ(Paths(result.problems),
+              c.sound ? std::vector<std::string>{} : std::vector<std::string>{"matchQuantity"})
+        << c.what;
   }
 }
 
@@ -231,6 +264,14 @@ TEST(LevelCheckTest, FileThatDoesNotReadGivesOneProblemAtTheReadersKeyPath) {
           .sound());
 }
 
+// Red targets for a level of red one-plate stacks, four stacks to a target, so every target fits
+// on a rack.
+void ServeFourStacksPerTarget(ProcessedLevelData& level) {
+  level.stackSize = 1;
+  level.matchQuantity = 4;
+  level.allTargets.assign(level.allPlates.size() / 4, TargetData{"Red", 4});
+}
+
 // Bottom trays 0 to 3 in a row 2 apart, fillers at height 0 after them, then one upper tray over
 // the seam of trays 0 and 1 at list position `coverAt`.
 ProcessedLevelData LevelWithCoverAt(std::size_t coverAt) {
@@ -244,9 +285,7 @@ ProcessedLevelData LevelWithCoverAt(std::size_t coverAt) {
   level.allPlates.clear();
   for (std::size_t i = 0; i < 4 * level.allTrays.size(); ++i)
     level.allPlates.push_back(Stack(ColorType::Red, 1));
-  level.stackSize = 1;
-  level.matchQuantity = static_cast<std::int32_t>(level.allPlates.size());
-  level.allTargets = {{"Red", level.matchQuantity}};
+  ServeFourStacksPerTarget(level);
   return level;
 }
 
@@ -300,9 +339,7 @@ TEST(LevelCheckTest, ABottomTrayNeverCoversItsNeighbours) {
   level.allTrays = {TrayAt(0, 0, 0), TrayAt(2, 0, 0), TrayAt(0, 0, 2), TrayAt(2, 0, 2),
                     TrayAt(4, 0, 0), TrayAt(6, 0, 0), TrayAt(8, 0, 0)};
   level.allPlates.assign(4 * level.allTrays.size(), Stack(ColorType::Red, 1));
-  level.stackSize = 1;
-  level.matchQuantity = static_cast<std::int32_t>(level.allPlates.size());
-  level.allTargets = {{"Red", level.matchQuantity}};
+  ServeFourStacksPerTarget(level);
   LevelCheckResult result = CheckLevel(level, BundledPalette());
   EXPECT_TRUE(result.sound()) << testing::PrintToString(Texts(result.problems));
   EXPECT_TRUE(result.warnings.empty()) << testing::PrintToString(Texts(result.warnings));

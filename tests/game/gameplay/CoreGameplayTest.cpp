@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/progress/UserProgressModel.h"
 
 #include "engine/core/Log.h"
@@ -62,6 +64,9 @@ struct DockUnlockCase {
   int level;
   int unlocked;
 };
+void PrintTo(const DockUnlockCase& c, std::ostream* os) {
+  *os << "level " << c.level << ", " << c.unlocked << " docks";
+}
 class CoreGameplayDockUnlock : public ::testing::TestWithParam<DockUnlockCase> {};
 
 TEST_P(CoreGameplayDockUnlock, LevelNumberDecidesTheUnlockedDocksAndLockCaptions) {
@@ -86,7 +91,11 @@ TEST_P(CoreGameplayDockUnlock, LevelNumberDecidesTheUnlockedDocksAndLockCaptions
 INSTANTIATE_TEST_SUITE_P(DefaultUnlockLevels, CoreGameplayDockUnlock,
                          ::testing::Values(DockUnlockCase{1, 3}, DockUnlockCase{3, 3},
                                            DockUnlockCase{4, 4}, DockUnlockCase{8, 4},
-                                           DockUnlockCase{9, 5}));
+                                           DockUnlockCase{9, 5}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.level) + "Has" +
+                                  std::to_string(info.param.unlocked) + "Docks";
+                         });
 
 // --- Placement ----------------------------------------------------------------------------------
 
@@ -131,6 +140,7 @@ struct ReserveDockCase {
   int stackHeight;  // blue plates in the tapped stack
   Colors reserveAfter;
 };
+void PrintTo(const ReserveDockCase& c, std::ostream* os) { *os << c.name; }
 class CoreGameplayReserveDock : public ::testing::TestWithParam<ReserveDockCase> {};
 
 TEST_P(CoreGameplayReserveDock, TopPlateIntoTheLastDockLosesAtOnce) {
@@ -333,6 +343,7 @@ struct DelayedCheckCase {
   ColorType dock3;
   bool lost;
 };
+void PrintTo(const DelayedCheckCase& c, std::ostream* os) { *os << c.name; }
 class CoreGameplayDelayedCheck : public ::testing::TestWithParam<DelayedCheckCase> {};
 
 TEST_P(CoreGameplayDelayedCheck, DecidesAfterTheNewTargetArrived) {

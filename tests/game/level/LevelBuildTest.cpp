@@ -194,8 +194,8 @@ TEST(LevelBuildTest, ReplayRebuildsTheFirstLayoutWhateverTheChoiceDrawsAndWhatev
   EXPECT_TRUE(lm.replayGame);
   f.Advance(0.05);
   EXPECT_FALSE(lm.replayGame);
-  EXPECT_NE(lm.currentLevelNumberCycled, firstChoice)
-      << "the choice is drawn again and never repeats";
+  EXPECT_EQ(lm.currentLevelNumberCycled, firstChoice) << "a replay makes no new choice";
+  EXPECT_EQ(lm.lastLevel, firstChoice) << "the next draw avoids the file replayed";
   EXPECT_EQ(lm.levelInfo->levelNumber, firstName);
   EXPECT_EQ(LayoutOf(*lm.levelInfo), first);
   EXPECT_TRUE(lm.lastLoadError().empty());
@@ -271,6 +271,13 @@ TEST(LevelBuildTest, ALevelThatCannotBeHadBuildsNothingAndTheGameGoesOn) {
        1,
        1,
        "level1.json: allPlates[2].stackSize"},
+      {"a target asking more plates than the rack has slots",
+       {GameFixture::LevelJson("1", 13, 2, Row(1), {{1}, {1}, {2}, {2}}, {"Red", "Blue"}),
+        SmallLevel("2")},
+       1,
+       1,
+       "level1.json: matchQuantity: stackSize 13 x matchQuantity 2 asks 26 plates of each target, "
+       "more than the 24 slots of a rack"},
       {"a chosen number with no file",
        {SmallLevel("1"), SmallLevel("2")},
        5,
@@ -289,6 +296,9 @@ TEST(LevelBuildTest, ALevelThatCannotBeHadBuildsNothingAndTheGameGoesOn) {
     EXPECT_TRUE(lm.levelInfo->allPlates.empty());
     EXPECT_TRUE(lm.levelInfo->allTrays.empty());
     EXPECT_TRUE(lm.levelInfo->allTargets.empty());
+    f.Frame();
+    EXPECT_EQ(f.scene().FindObjectOfType<game::Target>(true), nullptr) << "no rack is left up";
+    EXPECT_FALSE(lm.isHardLevel);
     EXPECT_TRUE(f.services().analytics.reports().empty())
         << "no start is reported for a level that is not there";
     EXPECT_EQ(lm.levelText->text, "关卡 " + std::to_string(c.startLevel));

@@ -12,6 +12,7 @@
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProfileConstant.h"
 #include "game/progress/UserProgressModel.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_tests {
@@ -83,6 +84,40 @@ TEST(LevelChoiceTest, DrawingNineRightAfterNineGivesTenOfTen) {
   EXPECT_EQ(f.levels().currentLevelNumberCycled, 10);
   EXPECT_EQ(f.levels().lastLevel, 10);
   EXPECT_EQ(f.levels().levelInfo->levelNumber, "10");
+}
+
+// Past the last file a replay rebuilds the file just played; the next level must then be another.
+TEST(LevelChoiceTest, PastTheLastFileTheLevelAfterAReplayIsAnotherFile) {
+  GameFixture f(Files(Numbered(4), 10));
+  f.Start();
+  engine::Random::InitState(777);
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    const std::string played = f.levels().levelInfo->levelNumber;
+    game::UIManager::instance->ReplayCallback();
+    f.Advance(0.1);
+    ASSERT_EQ(f.levels().levelInfo->levelNumber, played) << "the replay rebuilt the same file";
+    EXPECT_EQ(std::to_string(f.levels().lastLevel), played) << "the file to avoid is the one built";
+    NextBuild(f);
+    EXPECT_NE(f.levels().levelInfo->levelNumber, played);
+  }
+}
+
+TEST(LevelChoiceTest, WithASingleFileEveryLevelPastItPlaysThatFileAgain) {
+  GameFixture f(Files(Numbered(1), 1));
+  f.Start();
+  EXPECT_EQ(f.levels().levelInfo->levelNumber, "1");
+  for (int level = 2; level <= 4; ++level) {
+    SCOPED_TRACE(level);
+    game::UserProgressModel::Instance().UpdateLevel(1);
+    NextBuild(f);
+    EXPECT_TRUE(f.levels().isRecycled);
+    EXPECT_EQ(f.levels().currentLevelNumberCycled, 1);
+    EXPECT_EQ(f.levels().levelInfo->levelNumber, "1");
+    EXPECT_EQ(f.levels().levelInfo->allPlates.size(), 4u);
+    EXPECT_TRUE(f.levels().lastLoadError().empty()) << f.levels().lastLoadError();
+  }
+  EXPECT_FALSE(f.log().Contains(engine::LogLevel::Error, "does not exist"));
 }
 
 TEST(LevelChoiceTest, CyclingOverTheLevelListWrapsAtItsLength) {

@@ -1,5 +1,8 @@
 // The delayed landing effects, the dock alert, bringing targets into view and the visual reset.
 
+#include <ostream>
+#include <string>
+
 #include "engine/tween/Tween.h"
 #include "game/board/Plate.h"
 #include "tests/game/presentation/PresentationScene.h"
@@ -18,6 +21,8 @@ struct EffectCase {
   AudioEvent::Kind soundKind;
   const char* clip;  // nullptr: silent
 };
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
 
 class EffectTest : public PresentationScene, public ::testing::WithParamInterface<EffectCase> {};
 
@@ -68,15 +73,15 @@ TEST_P(EffectTest, NothingAppearsUnderAParentThatWentWhileItWaited) {
   EXPECT_TRUE(Named(c.name).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, EffectTest,
-                         ::testing::Values(EffectCase{VFX::TargetFill, "TargetFill", false,
-                                                      AudioEvent::Kind::PlayOneShot, "fill2"},
-                                           EffectCase{VFX::PlateFill, "PlateFill", true,
-                                                      AudioEvent::Kind::Play, "place"},
-                                           EffectCase{VFX::TrayDestroySmoke, "TrayDestroySmoke",
-                                                      true, AudioEvent::Kind::Play, nullptr},
-                                           EffectCase{VFX::DockSmoke, "DockSmoke", false,
-                                                      AudioEvent::Kind::PlayOneShot, "place"}));
+INSTANTIATE_TEST_SUITE_P(
+    Effects, EffectTest,
+    ::testing::Values(
+        EffectCase{VFX::TargetFill, "TargetFill", false, AudioEvent::Kind::PlayOneShot, "fill2"},
+        EffectCase{VFX::PlateFill, "PlateFill", true, AudioEvent::Kind::Play, "place"},
+        EffectCase{VFX::TrayDestroySmoke, "TrayDestroySmoke", true, AudioEvent::Kind::Play,
+                   nullptr},
+        EffectCase{VFX::DockSmoke, "DockSmoke", false, AudioEvent::Kind::PlayOneShot, "place"}),
+    [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
 using DockAlertTest = PresentationScene;
 

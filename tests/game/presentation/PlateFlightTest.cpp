@@ -75,6 +75,8 @@ struct StackCase {
   double fillAt;
 };
 
+void PrintTo(const StackCase& c, std::ostream* os) { *os << "a stack of " << c.stackSize; }
+
 class StackFlightTest : public PresentationScene,
                         public ::testing::WithParamInterface<StackCase> {};
 
@@ -110,9 +112,12 @@ TEST_P(StackFlightTest, PlatesLeaveTopFirstAndTheMiddleOneBringsTheBurst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, StackFlightTest,
-                         ::testing::Values(StackCase{5, 0.3185},    // serial 2, k 2
-                                           StackCase{4, 0.2905},    // serial 2, second from the top
-                                           StackCase{2, 0.2625}));  // serial 1, the top plate
+                         ::testing::Values(StackCase{5, 0.3185},   // serial 2, k 2
+                                           StackCase{4, 0.2905},   // serial 2, second from the top
+                                           StackCase{2, 0.2625}),  // serial 1, the top plate
+                         [](const ::testing::TestParamInfo<StackCase>& info) {
+                           return "StackOf" + std::to_string(info.param.stackSize);
+                         });
 
 TEST_F(PlateFlightTest, DockPlatesFlyLowerAndLongerAndOnlyTheLastPlaceBringsTheBurst) {
   std::vector<SinglePlate*> plates = FillPlaces({2, 3, 4});

@@ -65,4 +65,7 @@ TEST_P(BundledLevelTest, SolutionWinsQuietly) {
       << f.log().Of(engine::LogLevel::Error).front();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, BundledLevelTest, ::testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(EveryFile, BundledLevelTest, ::testing::Range(1, 13),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });

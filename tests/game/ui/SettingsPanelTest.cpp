@@ -91,6 +91,40 @@ TEST(SettingsPanelTest, SwitchesShowTheStoredSettingsAndWriteChanges) {
   EXPECT_FALSE(muted);
 }
 
+// A panel shown in the middle of a frame (the front-end's touch on the settings control) is drawn
+// at that frame's end, before any start hook of its own runs: the switches must show the stored
+// settings from the moment the panel is shown.
+TEST(SettingsPanelTest, SwitchesShowTheStoredSettingsFromTheMomentThePanelIsShown) {
+  struct Case {
+    const char* what;
+    int sound, haptic;
+  };
+  const Case cases[] = {{"both off", 0, 0}, {"sound off", 0, 1}, {"vibration off", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::MemoryKeyValueStore store;
+    store.SetInt(game::AudioConstants::SoundKey, c.sound);
+    store.SetInt(game::AudioConstants::HapticKey, c.haptic);
+    GameSetup setup;
+    setup.store = &store;
+    GameFixture f(setup);
+    f.Start();
+    f.Advance(0.5);
+    f.scene().Find("SettingsButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(Settings().activeSelf());
+    EXPECT_EQ(Component().toggleSFX->isOn(), c.sound == 1);
+    EXPECT_EQ(Component().toggleHaptic->isOn(), c.haptic == 1);
+    // Closed and opened again, it still shows them, and showing them stored nothing.
+    Component().ResumeGame();
+    f.Advance(0.5);
+    OpenSettings(f);
+    EXPECT_EQ(Component().toggleSFX->isOn(), c.sound == 1);
+    EXPECT_EQ(Component().toggleHaptic->isOn(), c.haptic == 1);
+    EXPECT_EQ(store.FindInt(game::AudioConstants::SoundKey), c.sound);
+    EXPECT_EQ(store.FindInt(game::AudioConstants::HapticKey), c.haptic);
+  }
+}
+
 TEST(SettingsPanelTest, ReplayPlaysTheSoundClearsTheBoardThenReloadsAndHides) {
   GameSetup setup;
   setup.levels = ThreeLevelsSecondHard();

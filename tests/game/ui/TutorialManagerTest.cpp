@@ -105,3 +105,40 @@ TEST(TutorialManagerTest, LevelOneWithoutASecondStackWarnsAndShowsNoHand) {
   EXPECT_FALSE(InputMgr().isUIEnable) << "touches are handled again after the delay";
   EXPECT_TRUE(f.Tap(0));
 }
+
+// Level 1 left without a play: by a skip once the hand is up, by a skip while the hand is still
+// coming, or lost and replayed. The hand and the hint go with the level, and the level that
+// follows takes touches.
+TEST(TutorialManagerTest, TheHandGoesWithLevelOneHoweverItIsLeft) {
+  struct Case {
+    const char* how;
+    double handTime;  // how long level 1 has been up
+    void (*leave)(GameFixture&);
+    int levelAfter;
+    bool handAfter;  // a replay of level 1 brings the hand back
+  };
+  const Case cases[] = {
+      {"skipped with the hand up", 0.5, [](GameFixture& f) { f.levels().SkipLevel(); }, 2, false},
+      {"skipped while the hand is coming", 0.05, [](GameFixture& f) { f.levels().SkipLevel(); }, 2,
+       false},
+      {"replayed", 0.5, [](GameFixture&) { Ui().ReplayCallback(); }, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    GameFixture f(TwoLevels(1));
+    f.Start();
+    f.Advance(c.handTime);
+    c.leave(f);
+    f.Frame();
+    EXPECT_FALSE(HandShown()) << "gone with its level";
+    EXPECT_FALSE(TextShown());
+    f.Advance(0.5);
+    ASSERT_EQ(f.levels().GetCurrentLevelNumber(), c.levelAfter);
+    EXPECT_EQ(HandShown(), c.handAfter);
+    EXPECT_EQ(TextShown(), c.handAfter);
+    EXPECT_EQ(Tutorial().isTutorialActive(), c.handAfter);
+    EXPECT_FALSE(InputMgr().isUIEnable);
+    EXPECT_FALSE(f.log().Contains(engine::LogLevel::Warning, "TutorialManager"))
+        << "no hand is placed for a level that has gone";
+  }
+}

@@ -10,6 +10,7 @@
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProfileConstant.h"
 #include "game/progress/UserProgressModel.h"
+#include "game/ui/SettingsPanel.h"
 #include "tests/game/ui/UiScenario.h"
 
 using testing_support::GameFixture;
@@ -189,6 +190,53 @@ TEST(UIManagerTest, LossShowsTheLosePanelWithItsSoundOneSecondLater) {
   EXPECT_TRUE(Ui().gameLosePanel->activeSelf());
   EXPECT_EQ(trace.Count("sound:lose"), 1);
   EXPECT_FALSE(BoardInputOn());
+}
+
+// Each way off the lost level within the lose panel's delay: the panel and its sound never come,
+// and the level that follows is playable.
+TEST(UIManagerTest, LeavingTheLostLevelBeforeItsPanelOpensCancelsThePanel) {
+  struct Case {
+    const char* how;
+    void (*leave)(GameFixture&);
+    int levelAfter;
+  };
+  const Case cases[] = {
+      {"retry from the settings panel",
+       [](GameFixture& f) {
+         f.scene().Find("SettingsButton")->GetComponent<engine::Button>()->Click();
+         f.Frame();
+         Ui().settingsPanel->GetComponent<game::SettingsPanel>()->Retry->Click();
+       },
+       2},
+      {"skip", [](GameFixture& f) { f.levels().SkipLevel(); }, 3},
+      {"next level",
+       [](GameFixture& f) {
+         f.levels().RemoveItems();
+         f.levels().LoadNewLevel();
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    GameSetup setup;
+    setup.levels = LossLevels();
+    setup.levels.push_back(OneTrayLevel("3", {1, 1}, {"Red"}));
+    setup.startLevel = 2;
+    GameFixture f(setup);
+    f.Start();
+    ASSERT_TRUE(f.Settle());
+    for (int i = 0; i < 3; ++i) f.Hit(i);
+    ASSERT_TRUE(f.core().isGameOver);
+    Trace trace;
+    f.Advance(0.5);
+    c.leave(f);
+    f.Advance(1.5);
+    EXPECT_FALSE(Ui().gameLosePanel->activeSelf());
+    EXPECT_EQ(trace.Count("sound:lose"), 0);
+    EXPECT_FALSE(f.core().isGameOver);
+    EXPECT_EQ(f.levels().GetCurrentLevelNumber(), c.levelAfter);
+    EXPECT_TRUE(BoardInputOn());
+  }
 }
 
 TEST(UIManagerTest, ReplayFromTheLosePanelClearsTheBoardBeforeTheReload) {

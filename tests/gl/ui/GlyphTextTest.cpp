@@ -151,6 +151,15 @@ TEST(Utf8Test, MalformedBytesDecodeAsReplacementCharactersWithoutReadingPastTheE
   }
 }
 
+TEST(Utf8Test, EncodingAndDecodingAgreeFromOneByteToFour) {
+  for (char32_t cp : {U'a', U'\u00E9', U'关', U'！', U'\U0001F600'}) {
+    const std::string bytes = platform::gl::EncodeUtf8(cp);
+    std::size_t at = 0;
+    EXPECT_EQ(platform::gl::NextCodepoint(bytes, at), cp) << static_cast<unsigned>(cp);
+    EXPECT_EQ(at, bytes.size());
+  }
+}
+
 // The atlas this build baked, laid out in a 600 x 200 box at 50 px lines.
 class TextLayoutTest : public testing::Test {
  protected:
@@ -208,6 +217,32 @@ TEST_F(TextLayoutTest, ATextTooWideForItsBoxWrapsAndKeepsEveryGlyph) {
   const engine::Rect latin = Lay("Twin Plate unlocked!", engine::TextAnchor::UpperLeft, 260.0f);
   EXPECT_LE(latin.width, 260.0f);
   EXPECT_EQ(list_.quadCount(), 18u);
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksAWideTextOntoOneLineButNotBelowHalfItsSize) {
+  platform::gl::TextStyle style;
+  style.size = 50.0f;
+  style.bestFit = true;
+  struct Case {
+    const char* name;
+    float boxWidth;
+    bool fits;  // on one line within the box
+  };
+  const std::string caption = "Twin Plate unlocked!";
+  for (const Case& c : {Case{"RoomToSpare", 900.0f, true}, Case{"ABitNarrow", 320.0f, true},
+                        Case{"FarTooNarrow", 100.0f, false}}) {
+    list_.Reset({1000.0f, 1000.0f});
+    const engine::Rect r =
+        platform::gl::AddText(list_, atlas(), caption, {0.0f, 0.0f, c.boxWidth, 200.0f}, style);
+    EXPECT_EQ(list_.quadCount(), 18u) << c.name;
+    const float lineHeight = (atlas().ascent - atlas().descent) * 50.0f / atlas().pixelHeight;
+    if (c.fits) {
+      EXPECT_LE(r.width, c.boxWidth + 0.5f) << c.name;
+      EXPECT_LE(r.height, lineHeight) << c.name << ": one line";
+    } else {
+      EXPECT_GT(r.height, lineHeight * 0.5f * 1.5f) << c.name << ": wraps at half size";
+    }
+  }
 }
 
 }  // namespace

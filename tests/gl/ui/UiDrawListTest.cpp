@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -194,6 +196,38 @@ TEST_P(UiOnScreensTest, SettingsControlAndLevelLabelStayInTheSafeAreasTop) {
   EXPECT_LE(glyphs.yMax(), label->rect.yMax() + 2.0f);
 }
 
+// A panel laid out in the safe area still dims all of the screen, and its window fits on it.
+TEST_P(UiOnScreensTest, AnOpenPanelDimsTheWholeScreenAndItsWindowFitsOnIt) {
+  const ScreenCase& c = GetParam();
+  GameSetup setup;
+  setup.screenWidth = c.width;
+  setup.screenHeight = c.height;
+  GameFixture f(setup);
+  engine::Screen::SetSafeArea(c.safeArea);
+  f.Start();
+  f.Advance(0.5);
+  engine::GameObject& settings = *ui_testing::Ui().settingsPanel;
+  settings.SetActive(true);
+  f.Advance(0.5);
+  Build(f);
+  const UiDrawItem* backdrop = ItemOf(builder_, settings);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_NEAR(backdrop->rect.yMin(), c.safeArea.yMin(), 0.5f);
+  EXPECT_NEAR(backdrop->rect.xMax(), c.safeArea.xMax(), 0.5f);
+  EXPECT_NEAR(backdrop->rect.height, c.safeArea.height, 0.5f) << "laid out in the safe area";
+  const engine::Rect dim = QuadBounds(list_, *backdrop);
+  EXPECT_LE(dim.xMin(), 0.0f);
+  EXPECT_LE(dim.yMin(), 0.0f);
+  EXPECT_GE(dim.xMax(), static_cast<float>(c.width));
+  EXPECT_GE(dim.yMax(), static_cast<float>(c.height));
+  const UiDrawItem* window = ItemOf(builder_, ui_testing::Window(settings));
+  ASSERT_NE(window, nullptr);
+  EXPECT_GE(window->rect.xMin(), 0.0f);
+  EXPECT_LE(window->rect.xMax(), static_cast<float>(c.width));
+  EXPECT_GE(window->rect.yMin(), c.safeArea.yMin());
+  EXPECT_LE(window->rect.yMax(), c.safeArea.yMax());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, UiOnScreensTest,
     testing::Values(ScreenCase{"ReferencePortrait", 1080, 1920, {0, 0, 1080, 1920}},
@@ -298,6 +332,166 @@ TEST(UiTextsTest, ACharacterTheAtlasLacksIsLeftOutAndReportedOnce) {
   int warnings = 0;
   for (const auto& line : f.log().lines()) {
     warnings += line.text.find("U+1F600") != std::string::npos;
+  }
+  EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The locked docks' labels stand in the world: drawn where the camera sees them, only while the
+// dock is locked.
+TEST(UiWorldTextTest, LockedDocksShowTheirUnlockLevelWhereTheCameraSeesThem) {
+  struct Case {
+    int level;
+    int shownLocks;
+  };
+  for (const Case& c : {Case{1, 2}, Case{40, 0}}) {
+    SCOPED_TRACE(c.level);
+    GameSetup setup;
+    setup.startLevel = c.level;
+    GameFixture f(setup);
+    f.Start();
+    f.Advance(0.5);
+    UiDrawListBuilder builder(&Atlas());
+    UiDrawList list;
+    builder.Build(f.scene(), {1080.0f, 1920.0f}, list);
+    int shown = 0;
+    for (const UiDrawItem& item : builder.items()) {
+      const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
+      if (!text || item.graphic->gameObject()->name != "LockText") continue;
+      ++shown;
+      EXPECT_EQ(text->text.rfind("Lv. ", 0), 0u) << text->text;
+      EXPECT_GT(item.quadCount, 0u);
+      const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(
+          item.graphic->gameObject()->transform().position());
+      EXPECT_NEAR(item.rect.center().x, at.x, 0.5f);
+      EXPECT_NEAR(item.rect.center().y, at.y, 0.5f);
+      const engine::Rect glyphs = QuadBounds(list, item);
+      EXPECT_NEAR(glyphs.center().x, at.x, 30.0f) << "centred on its place";
+    }
+    EXPECT_EQ(shown, c.shownLocks);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The face of a button sinks while a finger is down on it and comes back up when it lifts.
+TEST(UiPressedTest, AButtonSinksWhileAFingerIsDownOnItAndRisesWhenItLifts) {
+  GameFixture f;
+  f.Start();
+  f.Advance(0.5);
+  engine::GameObject& exit = *ui_testing::Ui().exitPanel;
+  exit.SetActive(true);
+  f.Advance(0.5);
+  engine::GameObject* button = ui_testing::Window(exit).FindChild("ContinueButton")->gameObject();
+  const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+  UiDrawListBuilder builder(&Atlas());
+  UiDrawList list;
+  const glm::vec2 screen(1080.0f, 1920.0f);
+  // The icon is drawn last: where its last quad stands tells where the face is.
+  const auto faceY = [&] {
+    builder.Build(f.scene(), screen, list);
+    const UiDrawItem* item = ItemOf(builder, *button);
+    EXPECT_NE(item, nullptr);
+    if (!item) return 0.0f;
+    UiDrawItem last = *item;
+    last.firstQuad = item->firstQuad + item->quadCount - 1;
+    last.quadCount = 1;
+    return QuadBounds(list, last).center().y;
+  };
+  const float up = faceY();
+  auto& input = engine::Input::System();
+  input.QueueTouch({0, at, engine::TouchPhase::Began});
+  f.Frame();
+  const float down = faceY();
+  EXPECT_LT(down, up - 3.0f) << "sunk onto its lip";
+  input.QueueTouch({0, at, engine::TouchPhase::Ended});
+  f.Frame();
+  f.Advance(0.5);
+  EXPECT_FALSE(exit.activeSelf()) << "the lift clicked it";
+  exit.SetActive(true);
+  f.Advance(0.5);
+  EXPECT_FLOAT_EQ(faceY(), up);
+}
+
+}  // namespace
+
+namespace {
+
+// Two canvases of their own, each with pictures: no game.
+class DrawOrderTest : public testing::Test {
+ protected:
+  void TearDown() override { engine::Screen::Reset(); }
+  engine::GameObject* MakeCanvas(const char* name, int sortingOrder) {
+    engine::GameObject* o = scene_.CreateGameObject(name);
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {400.0f, 200.0f};
+    canvas->sortingOrder = sortingOrder;
+    o->AddComponent<engine::RectTransform>();
+    return o;
+  }
+  engine::GameObject* MakeImage(const char* name, engine::GameObject* parent,
+                                const char* sprite = "") {
+    engine::GameObject* o = scene_.CreateGameObject(name, &parent->transform());
+    o->AddComponent<engine::RectTransform>();
+    o->AddComponent<engine::Image>()->sprite = sprite;
+    return o;
+  }
+  std::vector<std::string> Order() {
+    builder_.Build(scene_, {400.0f, 200.0f}, list_);
+    std::vector<std::string> names;
+    for (const UiDrawItem& item : builder_.items())
+      names.push_back(item.graphic->gameObject()->name);
+    return names;
+  }
+  engine::Scene scene_;
+  UiDrawListBuilder builder_{&Atlas()};
+  UiDrawList list_;
+};
+
+TEST_F(DrawOrderTest, HigherSortingOrderOnTopThenParentsBeforeChildrenThenSiblingsInOrder) {
+  engine::Screen::Set(400, 200);
+  engine::GameObject* front = nullptr;
+  {
+    engine::Scene::BuildScope build(scene_);
+    front = MakeCanvas("Front", 5);
+    engine::GameObject* back = MakeCanvas("Back", 0);
+    engine::GameObject* panel = MakeImage("FrontPanel", front);
+    MakeImage("FrontPanelChild", panel);
+    MakeImage("FrontSibling", front);
+    MakeImage("BackPanel", back);
+  }
+  scene_.Step(0.016);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"BackPanel", "FrontPanel", "FrontPanelChild",
+                                               "FrontSibling"}));
+  // The list's quads follow the same order: what is listed later is drawn over the earlier.
+  const auto& items = builder_.items();
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    EXPECT_GE(items[i].firstQuad, items[i - 1].firstQuad + items[i - 1].quadCount);
+  }
+  front->GetComponent<engine::Canvas>()->SetEnabled(false);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"BackPanel"})) << "a disabled canvas draws nothing";
+}
+
+TEST_F(DrawOrderTest, ASpriteWithoutAPictureIsAPlainBoxReportedOnce) {
+  engine::Screen::Set(400, 200);
+  engine::Log::SetStderrEnabled(false);
+  engine::RecordingLogSink log;
+  {
+    engine::Scene::BuildScope build(scene_);
+    MakeImage("Odd", MakeCanvas("Canvas", 0), "no_such_picture");
+  }
+  scene_.Step(0.016);
+  for (int frame = 0; frame < 3; ++frame) Order();
+  ASSERT_EQ(builder_.items().size(), 1u);
+  EXPECT_EQ(builder_.items()[0].quadCount, 1u);
+  int warnings = 0;
+  for (const auto& line : log.lines()) {
+    warnings += line.text.find("no_such_picture") != std::string::npos;
   }
   EXPECT_EQ(warnings, 1);
 }

@@ -169,30 +169,41 @@ TEST_F(UiRenderTest, TheSettingsPanelShowsEachSwitchInItsStoredState) {
   EXPECT_GT(right.r, 225) << "the knob moved right";
 }
 
+// Also where the engine's screen is smaller than the framebuffer (a high-density window): the
+// picture and its clip are scaled to the framebuffer alike.
 TEST_F(UiRenderTest, APartlyFilledImageIsDrawnOnlyUpToItsFill) {
-  engine::Screen::Set(kWidth, kHeight);
-  engine::Scene scene;
-  engine::Image* image = nullptr;
-  {
-    engine::Scene::BuildScope build(scene);
-    engine::GameObject* canvasObject = scene.CreateGameObject("Canvas");
-    canvasObject->AddComponent<engine::Canvas>()->referenceResolution = {540.0f, 960.0f};
-    canvasObject->AddComponent<engine::RectTransform>();
-    engine::GameObject* bar = scene.CreateGameObject("Bar", &canvasObject->transform());
-    bar->AddComponent<engine::RectTransform>()->sizeDelta = {400.0f, 60.0f};
-    image = bar->AddComponent<engine::Image>();
-    image->color = {0.1f, 0.8f, 0.2f, 1.0f};
+  struct Case {
+    const char* name;
+    int screenWidth, screenHeight;
+  };
+  for (const Case& c : {Case{"ScreenIsTheFramebuffer", kWidth, kHeight},
+                        Case{"ScreenIsHalfTheFramebuffer", kWidth / 2, kHeight / 2}}) {
+    SCOPED_TRACE(c.name);
+    engine::Screen::Set(c.screenWidth, c.screenHeight);
+    engine::Scene scene;
+    engine::Image* image = nullptr;
+    {
+      engine::Scene::BuildScope build(scene);
+      engine::GameObject* canvasObject = scene.CreateGameObject("Canvas");
+      canvasObject->AddComponent<engine::Canvas>()->referenceResolution = {540.0f, 960.0f};
+      canvasObject->AddComponent<engine::RectTransform>();
+      engine::GameObject* bar = scene.CreateGameObject("Bar", &canvasObject->transform());
+      bar->AddComponent<engine::RectTransform>()->sizeDelta = {400.0f, 60.0f};
+      image = bar->AddComponent<engine::Image>();
+      image->color = {0.1f, 0.8f, 0.2f, 1.0f};
+    }
+    scene.Step(0.016);
+    image->SetFillAmount(0.3f);
+    const Picture p = frames_.Draw(scene);
+    p.Keep(std::string("fill-") + c.name);
+    const auto green = [](const Rgba& px) { return px.g > 150 && px.r < 80; };
+    // In framebuffer pixels the bar runs from x = 70 to 470; 30 % of it ends at x = 190.
+    EXPECT_TRUE(green(p.At(100, 480)));
+    EXPECT_TRUE(green(p.At(185, 480)));
+    EXPECT_FALSE(green(p.At(200, 480)));
+    EXPECT_FALSE(green(p.At(400, 480)));
+    EXPECT_FALSE(green(p.At(100, 520))) << "above the bar";
   }
-  scene.Step(0.016);
-  image->SetFillAmount(0.3f);
-  const Picture p = frames_.Draw(scene);
-  p.Keep("fill");
-  const auto green = [](const Rgba& c) { return c.g > 150 && c.r < 80; };
-  // The bar runs from x = 70 to 470; 30 % of it ends at x = 190.
-  EXPECT_TRUE(green(p.At(100, 480)));
-  EXPECT_TRUE(green(p.At(185, 480)));
-  EXPECT_FALSE(green(p.At(200, 480)));
-  EXPECT_FALSE(green(p.At(400, 480)));
   engine::Screen::Reset();
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/gl/ui/GlyphAtlas.h"
+#include "platform/gl/ui/Utf8.h"
 #include "platform/gl/ui/bake/TextScan.h"
 
 namespace {
@@ -52,26 +53,6 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
-}
-
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
 }
 
 int Usage(const std::string& why) {
@@ -145,8 +126,9 @@ int Bake(const Options& o) {
     if (cp == ' ' || stbtt_FindGlyphIndex(&font, static_cast<int>(cp)) != 0) continue;
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-    std::cerr << (where.empty() ? "ASCII" : where) << ": character \"" << Utf8(cp) << "\" (" << code
-              << ") is not in font " << o.font << "\n";
+    std::cerr << (where.empty() ? "ASCII" : where) << ": character \""
+              << platform::gl::EncodeUtf8(cp) << "\" (" << code << ") is not in font " << o.font
+              << "\n";
     ++missing;
   }
   if (missing > 0) return 1;

@@ -1,0 +1,125 @@
+// One rendered frame of the largest bundled board (level 12) with plates in flight, offscreen on
+// the machine's GL (Mesa's software rasteriser here), at the desktop window's size. Its own
+// program, so the peak resident memory it reports is that of one game and one renderer only.
+//
+// The frame is both passes, the 3D pass and the interface over it, as the front-ends draw it.
+// Counters: drawCalls (drawCalls3d of the 3D pass alone) and triangles of the frame; cpu_ms, our
+// own work per frame (walking the scene, building instance data and draw lists; cpu3d_ms the 3D
+// pass alone; goal under 2 ms); submit_ms, the time both passes spend inside their GL calls (the
+// software driver rasterises on its own threads; the frame's wall time, finish included, is the
+// benchmark's Time column); peak_rss_MB, the process's
+// peak resident memory (goal at most 64 MB); game_rss_MB, the peak before any GL was set up,
+// that is the game with level 12 built and played (the driver's own share is the difference:
+// Mesa's software rasteriser maps LLVM and keeps its bins in this process).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/content/LevelFiles.h"
+#include "game/scene/GameContent.h"
+#include "platform/gl/FrameBuilder.h"
+#include "platform/gl/GameMeshes.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/Renderer.h"
+#include "platform/gl/native/OffscreenContext.h"
+#include "platform/gl/ui/UiRenderer.h"
+#include "platform/headless/HeadlessGame.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+std::unique_ptr<platform::HeadlessGame> LevelTwelveInFlight() {
+  engine::Log::SetStderrEnabled(false);
+  auto bundled = game::GameContent::ReadLevelFolder(game::GameContentPaths::Bundled().levelsDir);
+  std::vector<game::TextAsset> files{bundled.at(11)};
+  auto content =
+      game::GameContent::FromTexts(std::move(files), {"level_list.json", game::LevelListFor(1)});
+  platform::HeadlessOptions options;
+  options.screenWidth = kWidth;
+  options.screenHeight = kHeight;
+  auto g = std::make_unique<platform::HeadlessGame>(std::move(content), options);
+  g->Start();
+  g->Settle();
+  // Three stacks played in a row: plates of several stacks in the air, trails, landing smoke.
+  for (int index : {40, 44, 60}) {
+    g->Tap(index);
+    g->Advance(0.2);
+  }
+  return g;
+}
+
+// The CPU half of the 3D pass alone, timed by the benchmark itself: walking what the scene shows
+// and building the frame's instance data, with no GL context at all.
+void BM_BuildFrameLevel12InFlight(benchmark::State& state) {
+  auto g = LevelTwelveInFlight();
+  platform::gl::FrameBuilder builder(platform::gl::BuildGameMeshes());
+  platform::gl::FrameData frame;
+  for (auto _ : state) {
+    builder.Build(g->scene(), kWidth, kHeight, &frame);
+    benchmark::DoNotOptimize(frame.meshes.data());
+  }
+  std::size_t instances = 0;
+  for (const auto& list : frame.meshes) instances += list.size();
+  state.counters["instances"] = static_cast<double>(instances);
+}
+// Registered first: it makes no GL context, so the render benchmark's game-only peak stays so.
+BENCHMARK(BM_BuildFrameLevel12InFlight)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderLevel12InFlight(benchmark::State& state) {
+  auto g = LevelTwelveInFlight();
+  // The first run is the one whose peak has seen no GL yet.
+  static const double gameOnly = PeakResidentMegabytes();
+  platform::gl::OffscreenContext context;
+  std::string error;
+  if (!context.Init(kWidth, kHeight, 4, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  platform::gl::Renderer renderer;
+  if (!renderer.Init(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  platform::gl::UiRenderer ui;
+  if (!ui.Init(platform::gl::UiRenderer::DefaultAtlasPath(), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double cpu = 0.0, cpu3d = 0.0, submit = 0.0;
+  platform::gl::FrameStats frame;
+  for (auto _ : state) {
+    context.Bind();
+    renderer.Draw(g->scene(), kWidth, kHeight);
+    frame = renderer.stats();
+    ui.Draw(g->scene(), kWidth, kHeight, frame);
+    glFinish();  // the frame's rasterising belongs to this iteration, not the next
+    cpu += frame.cpuMilliseconds;
+    cpu3d += renderer.stats().cpuMilliseconds;
+    submit += frame.submitMilliseconds;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["drawCalls"] = frame.drawCalls;
+  state.counters["drawCalls3d"] = renderer.stats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(frame.triangles);
+  state.counters["cpu_ms"] = cpu / n;
+  state.counters["cpu3d_ms"] = cpu3d / n;
+  state.counters["submit_ms"] = submit / n;
+  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+  state.counters["game_rss_MB"] = gameOnly;
+  state.counters["samples"] = context.samples();
+}
+BENCHMARK(BM_RenderLevel12InFlight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
