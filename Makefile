@@ -13,14 +13,17 @@ export NODE_PATH := /usr/share/nodejs
 
 # Sources clang-format keeps in shape; folders that do not exist yet are skipped.
 FORMAT_DIRS := engine game apps platform tests bench tools
-# Arguments handed to trayfall-sim by `make play`.
+# Arguments handed to trayfall by `make play`, and to trayfall-sim by `make sim`.
 PLAY_ARGS ?=
+SIM_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap test test-native test-web debug web serve web-size bench-web play bench asan format format-check clean
+.PHONY: help bootstrap test test-native test-web debug web serve web-size bench-web play sim screenshots bench asan format format-check clean
 
 help:
-	@echo "make play          play the bundled levels (for now: headless, in the simulator trayfall-sim)"
+	@echo "make play          open the game's window on the bundled levels, with your saved progress"
+	@echo "make sim           play every bundled level headless by its winning script (trayfall-sim)"
+	@echo "make screenshots   redraw docs/screenshots/ from scripted runs of the window (under Xvfb)"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
 	@echo "make web           build the web game into build/web-game/ (page, trayfall.js, trayfall.wasm)"
@@ -70,20 +73,33 @@ web-size: web
 bench-web: web
 	node bench/web/startup.mjs
 
-# Until the windowed game exists, playing means the headless simulator: every bundled level, in
-# file order, played by its winning script, with one store file so progress carries from level to
-# level (the store starts fresh at each `make play`).
+# The game in its window, on the bundled levels, with the player's own store in the data folder
+# ($XDG_DATA_HOME/trayfall, else ~/.local/share/trayfall). Only the program is built.
+PLAY_BIN := build/debug/apps/trayfall/trayfall
+play: bootstrap
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target trayfall
+	$(PLAY_BIN) $(PLAY_ARGS)
+
+# Headless: every bundled level, in file order, played by its winning script, with one store file
+# so progress carries from level to level (the store starts fresh at each `make sim`).
 PLAY_SIM := build/debug/apps/trayfall-sim/trayfall-sim
-PLAY_STORE := build/debug/play-progress.db
-play: preset-debug
-	@echo "make play: there is no windowed game yet; this is the headless simulator trayfall-sim"
+SIM_STORE := build/debug/sim-progress.db
+sim: bootstrap
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target trayfall-sim
 	@echo "playing each bundled level by assets/levels/solutions/<n>.sim (full output: $(PLAY_SIM) --help)"
-	@rm -f $(PLAY_STORE) $(PLAY_STORE)-wal $(PLAY_STORE)-shm
+	@rm -f $(SIM_STORE) $(SIM_STORE)-wal $(SIM_STORE)-shm
 	@for n in $$(ls assets/levels | sed -n 's/^\([0-9][0-9]*\)\.json$$/\1/p' | sort -n); do \
 	  script=assets/levels/solutions/$$n.sim; \
 	  if [ ! -f $$script ]; then echo "file $$n: no solution script, skipped"; continue; fi; \
-	  $(PLAY_SIM) --store $(PLAY_STORE) --script $$script --summary $(PLAY_ARGS); \
+	  $(PLAY_SIM) --store $(SIM_STORE) --script $$script --summary $(SIM_ARGS); \
 	done
+
+screenshots: bootstrap
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target trayfall trayfall-sim
+	scripts/screenshots
 
 bench: preset-release
 	@if [ -x build/release/bench/trayfall_bench ]; then \

@@ -17,6 +17,8 @@ void ScreenFit::Remember(const game::GameSceneRefs& refs) {
   fieldOfView_ = refs.camera->fieldOfView;
   if (auto* board = refs.cameraResponsiveness->gameContents.get())
     boardPosition_ = board->position();
+  if (refs.levelManager && refs.levelManager->targetPosition2)
+    waitingAnchor_ = refs.levelManager->targetPosition2->position();
   remembered_ = true;
 }
 
@@ -48,6 +50,11 @@ void ScreenFit::Apply(game::GameSceneRefs& refs, const ScreenChange& change) {
   if (board && levels) {
     levels->initGameContentsPosition = board->position();
     board->SetPosition(board->position() + levelShift);
+  }
+  // On a wide screen the next target waits at the left edge of the view, wherever that now is.
+  if (levels && levels->targetPosition2) {
+    levels->targetPosition2->SetPosition(waitingAnchor_);
+    fit->SetXOffsetForWideDevice(levels->targetPosition2.get());
   }
 }
 

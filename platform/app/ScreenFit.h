@@ -26,6 +26,7 @@ class ScreenFit {
   float orthographicSize_ = 0.0f;
   float fieldOfView_ = 0.0f;
   glm::vec3 boardPosition_{0.0f};
+  glm::vec3 waitingAnchor_{0.0f};  // where the next target waits, before the wide-screen shift
 };
 
 }  // namespace platform

@@ -75,6 +75,7 @@ class Simulator : private ScriptHost {
   bool SetClock(const engine::LocalDateTime& at, std::string* problem) override;
   bool Screenshot(const std::string& path, std::string* problem) override;
   bool QuitRequested() const override;
+  std::string notePrefix() const override { return "sim"; }
   void ActionStarting(const ScriptAction& action) override;
   void ActionDone(const ScriptAction& action) override;
 

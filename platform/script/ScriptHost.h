@@ -51,6 +51,9 @@ class ScriptHost {
   // Whether the game has asked to quit (the run ends after that frame).
   virtual bool QuitRequested() const = 0;
 
+  // What the runner's own warnings start with ("sim", "script").
+  virtual std::string notePrefix() const = 0;
+
   // Observers: an action is about to run / has run (the simulator reports them).
   virtual void ActionStarting(const ScriptAction&) {}
   virtual void ActionDone(const ScriptAction&) {}

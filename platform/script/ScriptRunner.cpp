@@ -86,6 +86,10 @@ void ScriptRunner::RunFrom(const Script& script, std::size_t first) {
     RunAction(script, script.actions[i]);
 }
 
+void ScriptRunner::Note(const std::string& text) {
+  engine::Log::Warning(host_.notePrefix() + ": " + text);
+}
+
 void ScriptRunner::EnsureStarted() {
   if (started_) return;
   started_ = true;
@@ -151,15 +155,21 @@ void ScriptRunner::InFrame(std::function<void()> call, bool awaitNewBuild) {
     const auto& now = host_.refs().levelManager->levelInfo;
     return now && (build.expired() || now.get() != before);
   };
-  for (double t = 0.0; t < kBuildPatience && !rebuilt(); t += host_.frameInterval()) host_.Frame();
+  // The level manager builds after a short delayed sequence of its own; a control it refused (a
+  // retry after the win) starts none, and the script goes on at once.
+  auto pending = [&] {
+    const auto* manager = host_.refs().levelManager;
+    return manager && host_.scene().GetSystem<engine::Scheduler>().RunningCount(manager) > 0;
+  };
+  for (double t = 0.0; t < kBuildPatience && !rebuilt() && pending(); t += host_.frameInterval())
+    host_.Frame();
 }
 
 void ScriptRunner::Tap(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
   game::Plate* plate = book_.StandingAt(index);
   if (!plate) {
-    engine::Log::Warning("sim: tap " + std::to_string(index) +
-                         ": that stack has left the board; nothing touched");
+    Note("tap " + std::to_string(index) + ": that stack has left the board; nothing touched");
     return;
   }
   glm::vec2 at = ScreenPositionOf(*plate);
@@ -173,8 +183,7 @@ void ScriptRunner::Hit(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
   game::Plate* plate = book_.StandingAt(index);
   if (!plate) {
-    engine::Log::Warning("sim: hit " + std::to_string(index) +
-                         ": that stack has left the board; nothing hit");
+    Note("hit " + std::to_string(index) + ": that stack has left the board; nothing hit");
     return;
   }
   plate->HitCallback();
@@ -198,7 +207,7 @@ void ScriptRunner::Wait(const Script&, const ScriptAction& action) {
 void ScriptRunner::Settle(const Script&, const ScriptAction&) {
   for (double t = 0.0; t < kSettleLimit && Busy(host_.scene()); t += host_.frameInterval())
     host_.Frame();
-  if (Busy(host_.scene())) engine::Log::Warning("sim: settle: still busy after 60 s");
+  if (Busy(host_.scene())) Note("settle: still busy after 60 s");
 }
 
 void ScriptRunner::Next(const Script&, const ScriptAction&) {
@@ -248,8 +257,7 @@ void ScriptRunner::ClickButton(const char* verb, const std::string& name) {
   engine::GameObject* o = host_.scene().Find(name);
   auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
   if (!button || !button->IsInteractable()) {
-    engine::Log::Warning(std::string("sim: ") + verb + ": no " + name +
-                         " on screen; nothing clicked");
+    Note(std::string(verb) + ": no " + name + " on screen; nothing clicked");
     return;
   }
   button->Click();
@@ -274,8 +282,7 @@ void ScriptRunner::Toggle(const Script&, const ScriptAction& action) {
   engine::GameObject* o = host_.scene().Find(name);
   auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
   if (!toggle || !toggle->IsInteractable()) {
-    engine::Log::Warning("sim: toggle " + which + ": no " + name +
-                         " on screen (open the settings first)");
+    Note("toggle " + which + ": no " + name + " on screen (open the settings first)");
     return;
   }
   toggle->SetIsOn(on);
@@ -284,7 +291,7 @@ void ScriptRunner::Toggle(const Script&, const ScriptAction& action) {
 void ScriptRunner::Focus(const Script&, const ScriptAction& action) {
   auto* controller = host_.refs().notificationController;
   if (!controller) {
-    engine::Log::Warning("sim: focus: the scene has no notification controller");
+    Note("focus: the scene has no notification controller");
     return;
   }
   controller->OnApplicationFocus(action.args.at("focused").get<bool>());

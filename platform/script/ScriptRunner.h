@@ -58,6 +58,8 @@ class ScriptRunner {
   void InFrame(std::function<void()> call, bool awaitNewBuild);
   void ClickButton(const char* verb, const std::string& name);
   void Frames(double seconds);
+  // A warning about an action that did nothing, under the host's prefix.
+  void Note(const std::string& text);
 
   void Tap(const Script&, const ScriptAction&);
   void Hit(const Script&, const ScriptAction&);

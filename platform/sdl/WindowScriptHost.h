@@ -31,6 +31,7 @@ class WindowScriptHost : public ScriptHost {
   bool SetClock(const engine::LocalDateTime& at, std::string* problem) override;
   bool Screenshot(const std::string& path, std::string* problem) override;
   bool QuitRequested() const override { return app_.quitRequested(); }
+  std::string notePrefix() const override { return "script"; }
 
  private:
   SdlWindow& window_;

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/board/Plate.h"
+#include "game/board/Tray.h"
 #include "game/content/AllColors.h"
 #include "game/content/ColorType.h"
 #include "game/content/LevelInfo.h"
@@ -71,31 +72,44 @@ float RayHitsStack(const engine::Ray& ray, const game::Plate& plate) {
   return best;
 }
 
-// The pixels of the points of a stack's top that a player sees: points of the round top whose ray
-// from the camera meets no other stack before it. (A tray's pick box is larger than the tray
-// drawn, so trays are left out; a tray's cream is told apart from gray by its warm tint.)
+// The pixels of the points of a stack that a player sees: points of its round top and of its side
+// that faces the camera, whose ray from the camera meets no other stack and no tray before them.
 std::vector<engine::Color> VisiblePixels(ScriptedShot& shot, const game::Plate& plate) {
   auto& camera = CameraOf(shot);
   const auto& stacks = shot.twin->simulator->game().refs().levelManager->levelInfo->allPlates;
   const engine::BoxCollider& box = *plate.b_collider;
-  std::vector<engine::Color> seen;
-  for (float u = -0.4f; u <= 0.41f; u += 0.1f) {
-    for (float v = -0.4f; v <= 0.41f; v += 0.1f) {
-      if (u * u + v * v > 0.16f) continue;
-      glm::vec3 local = box.center + glm::vec3(u * box.size.x, 0.5f * box.size.y, v * box.size.z);
-      glm::vec3 world = plate.transform()->TransformPoint(local);
-      glm::vec3 screen = camera.WorldToScreenPoint(world);
-      engine::Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
-      const float own = glm::distance(ray.origin, world) - 1e-3f;
-      bool covered = false;
-      for (const auto& other : stacks) {
-        if (!other || other.get() == &plate) continue;
-        float t = RayHitsStack(ray, *other);
-        covered = covered || (t > 0.0f && t < own);
-      }
-      if (!covered)
-        seen.push_back(shot.image.At(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+  const glm::vec3 centre = plate.transform()->TransformPoint(box.center);
+  const float r = 0.5f * std::min(box.size.x, box.size.z) * 0.8f;
+  const float h = 0.5f * box.size.y;
+  std::vector<glm::vec3> points;
+  for (float u = -0.8f; u <= 0.81f; u += 0.2f) {
+    for (float v = -0.8f; v <= 0.81f; v += 0.2f) {
+      if (u * u + v * v <= 0.64f) points.push_back(centre + glm::vec3(u * r, h, v * r));
     }
+  }
+  const glm::vec3 toCamera = camera.transform()->position() - centre;
+  const float facing = std::atan2(toCamera.z, toCamera.x);
+  for (float a = -1.0f; a <= 1.01f; a += 0.25f) {
+    for (float y = -0.6f; y <= 0.81f; y += 0.2f) {
+      points.push_back(centre +
+                       glm::vec3(r * std::cos(facing + a), y * h, r * std::sin(facing + a)));
+    }
+  }
+  std::vector<engine::Color> seen;
+  for (const glm::vec3& world : points) {
+    glm::vec3 screen = camera.WorldToScreenPoint(world);
+    engine::Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+    const float own = glm::distance(ray.origin, world) - 0.02f;
+    bool covered = false;
+    for (const auto& other : stacks) {
+      if (!other || other.get() == &plate) continue;
+      float t = RayHitsStack(ray, *other);
+      covered = covered || (t > 0.0f && t < own);
+    }
+    for (const auto& hit : engine::Physics::RaycastAll(ray.origin, ray.direction, own))
+      covered = covered || hit.collider->gameObject()->GetComponent<game::Tray>() != nullptr;
+    if (!covered)
+      seen.push_back(shot.image.At(static_cast<int>(screen.x), static_cast<int>(screen.y)));
   }
   return seen;
 }
@@ -164,16 +178,27 @@ TEST(WindowBoardTest, LevelOneShowsEveryStackInItsPaletteColourAndTheTargetInIts
   }
   EXPECT_EQ(seen, 3);
 
-  // The current target's rack is drawn in the target's colour, along its places.
+  // The current target's rack is drawn in the target's colour: the coloured pixels around its
+  // places (the rack's rim; its recesses are light) are of that colour.
   const auto& targets = refs.levelManager->levelInfo->allTargets;
   ASSERT_FALSE(targets.empty());
   const game::Target& first = *targets.front();
   ASSERT_FALSE(first.slots.empty());
-  glm::vec3 middle{0.0f};
-  for (const auto& slot : first.slots) middle += slot->transform()->position();
-  middle /= static_cast<float>(first.slots.size());
-  engine::Color pixel = Around(shot.image, glm::vec2(CameraOf(shot).WorldToScreenPoint(middle)));
-  EXPECT_GT(Saturation(pixel), 0.25f) << Text(pixel);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const auto& slot : first.slots) {
+    glm::vec2 at = glm::vec2(CameraOf(shot).WorldToScreenPoint(slot->transform()->position()));
+    lo = glm::min(lo, at);
+    hi = glm::max(hi, at);
+  }
+  std::vector<engine::Color> coloured;
+  for (int y = static_cast<int>(lo.y) - 30; y <= static_cast<int>(hi.y) + 30; ++y) {
+    for (int x = static_cast<int>(lo.x) - 30; x <= static_cast<int>(hi.x) + 30; ++x) {
+      engine::Color c = shot.image.At(x, y);
+      if (Saturation(c) > 0.25f) coloured.push_back(c);
+    }
+  }
+  ASSERT_GT(coloured.size(), 200u) << "the rack shows colour";
+  engine::Color pixel = Median(coloured);
   EXPECT_EQ(NearestPaletteColor(shot, pixel), first.color) << Text(pixel);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/gl/ui/GlyphAtlas.h"
 #include "platform/gl/ui/UiDrawListBuilder.h"
@@ -82,6 +83,16 @@ void ExpectRealGlyphs(const GlyphMatch& m, int glyphs) {
   EXPECT_GT(m.outsideMatching, m.outside * 9 / 10) << "around them the glyphs' shapes, no boxes";
 }
 
+// Where the settings control sits on a 540 x 960 screen, as the game lays it out.
+glm::vec2 GearPosition() {
+  sim_test::SimRun probe;
+  probe.Run("screen 540 960\nsettle\n");
+  engine::GameObject* gear = probe.simulator->game().scene().Find("SettingsButton");
+  EXPECT_NE(gear, nullptr);
+  return gear ? gear->GetComponent<engine::RectTransform>()->screenRect().center()
+              : glm::vec2(0.0f);
+}
+
 // Share of the rectangle's pixels near `color`.
 float Share(const window_test::Image& image, const engine::Rect& r, const engine::Color& color) {
   int near = 0, all = 0;
@@ -106,8 +117,9 @@ TEST(WindowInterfaceTest, TheLevelLabelShowsItsNumberInRealGlyphs) {
   ExpectRealGlyphs(MatchGlyphs(shot, "LevelText"), 3);  // the space has no quad
 }
 
-TEST(WindowInterfaceTest, TheWinPanelShowsItsCaptionAfterTheLevelIsWon) {
-  ScriptedShot shot("settle\nhit 0\nsettle\nhit 1\nsettle\nhit 2\nsettle\nhit 3\nsettle\nwait 2\n");
+// Won by taps: each one the mouse's own press and release through SDL's event queue.
+TEST(WindowInterfaceTest, TheWinPanelShowsItsCaptionAfterTheLevelIsWonByTaps) {
+  ScriptedShot shot("settle\ntap 0\nsettle\ntap 1\nsettle\ntap 2\nsettle\ntap 3\nsettle\nwait 2\n");
   ASSERT_EQ(shot.result.status, 0) << shot.result.err;
   ASSERT_FALSE(shot.image.empty());
   ASSERT_EQ(shot.twin->state()["result"], "won");
@@ -120,16 +132,21 @@ TEST(WindowInterfaceTest, TheSettingsPanelShowsItsSwitchesInTheirState) {
   const engine::Color green{0.30f, 0.75f, 0.36f, 1.0f};
   struct Case {
     const char* name;
-    const char* script;
+    std::string script;
     bool sfxOn;
   };
+  const glm::vec2 gear = GearPosition();
+  const std::string fingerOnGear =
+      "touch " + std::to_string(gear.x) + " " + std::to_string(gear.y) + "\nlift\n";
   const Case cases[] = {
       {"bothOn", "settle\nsettings\nwait 1\n", true},
       {"soundSwitchedOff", "settle\nsettings\nwait 1\ntoggle sfx off\nwait 0.5\n", false},
+      {"openedByAClickOnTheGear", "settle\n" + fingerOnGear + "wait 1\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedShot shot(c.script);
+    ASSERT_NE(shot.twin->simulator->game().scene().Find("SettingsCaption"), nullptr) << "open";
     ASSERT_EQ(shot.result.status, 0) << shot.result.err;
     ASSERT_FALSE(shot.image.empty());
     engine::Rect sfx = shot.RectOf("ToggleSFX");
@@ -144,4 +161,13 @@ TEST(WindowInterfaceTest, TheSettingsPanelShowsItsSwitchesInTheirState) {
     }
     EXPECT_EQ(shot.twin->state()["switches"]["sfx"], c.sfxOn);
   }
+}
+
+// Escape through SDL's event queue is the back key: the exit panel asks, in real glyphs.
+TEST(WindowInterfaceTest, TheBackKeyOpensTheExitPanel) {
+  ScriptedShot shot("settle\nback\nwait 1\n");
+  ASSERT_EQ(shot.result.status, 0) << shot.result.err;
+  ASSERT_FALSE(shot.image.empty());
+  ASSERT_NE(shot.twin->simulator->game().scene().Find("ExitCaption"), nullptr) << "panel shown";
+  ExpectRealGlyphs(MatchGlyphs(shot, "ExitCaption"), 7);
 }

@@ -2,6 +2,12 @@
 // opening a black window or starting from nothing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/scene/GameContent.h"
 #include "platform/sdl/DataFolder.h"
 #include "tests/window/WindowRun.h"
 
@@ -52,4 +58,26 @@ TEST(WindowProgramTest, AStoreThatCannotBeOpenedIsAMessageNeverAFreshStart) {
     EXPECT_NE(run.err.find("cannot open the store " + c.store), std::string::npos) << run.err;
   }
   EXPECT_EQ(game::ReadTextFile(notADatabase).value_or(""), "these are not the player's saves\n");
+}
+
+// SDL turns a termination request into the same quit event as the window's close button: the
+// game set its reminders, wrote its log and ended by itself, with status 0.
+TEST(WindowProgramTest, AskedToCloseItEndsTheWayOfTheQuitControl) {
+  sim_test::TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  const std::string status = (dir.path() / "status.txt").string();
+  const std::string log = data + "/trayfall/trayfall.log";
+  // The request comes once the game runs (its first level reported), however slow the machine.
+  const std::string script =
+      "\"$0\" & game=$!; for i in $(seq 600); do grep -qs \"level 1 started\" " + log +
+      " && break; sleep 0.1; done; kill -TERM $game; wait $game; " + "echo $? > " + status;
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" + data + "' timeout 120 xvfb-run -a -n " +
+      std::to_string(200 + ::getpid() % 4000) + " -s '-screen 0 1280x1024x24' sh -c '" + script +
+      "' '" TF_TRAYFALL "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(game::ReadTextFile(status).value_or("none"), "0\n");
+  const std::string logged = game::ReadTextFile(log).value_or("");
+  EXPECT_NE(logged.find("Notifications: reminder"), std::string::npos) << logged;
+  EXPECT_TRUE(std::filesystem::exists(data + "/trayfall/progress.db"));
 }

@@ -1,6 +1,7 @@
 #include "tests/window/WindowRun.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -65,8 +66,16 @@ void KeepForPeople(const std::string& shot) {
 ProgramResult RunTrayfall(const sim_test::TempDir& dir, const std::vector<std::string>& args,
                           bool underXvfb, const std::string& env) {
   const std::string errFile = (dir.path() / "stderr.txt").string();
-  std::string command = env + " XDG_DATA_HOME=" + Quoted((dir.path() / "data").string()) + " ";
-  if (underXvfb) command += "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+  // Under the sanitizers the GL driver's and X library's own allocations would count as leaks of
+  // the program; ours are checked by the other tests.
+  std::string command =
+      env + " ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + Quoted((dir.path() / "data").string()) +
+      " ";
+  // Tests run side by side, each with a server of its own: -a takes the first free display from a
+  // number of this process's own, so two servers rarely race for one number.
+  if (underXvfb)
+    command += "xvfb-run -a -n " + std::to_string(200 + ::getpid() % 4000) +
+               " -s '-screen 0 1280x1024x24' ";
   command += Quoted(TF_TRAYFALL);
   for (const auto& arg : args) command += " " + Quoted(arg);
   command += " >/dev/null 2>" + Quoted(errFile);

@@ -70,6 +70,10 @@ struct AppRun {
   }
 };
 
+glm::vec3 WaitingAnchor(AppRun& run) {
+  return run.app->refs().levelManager->targetPosition2->position();
+}
+
 }  // namespace
 
 TEST(AppTest, AFingerDownAndUpOnAStackPlaysItAndEveryFrameIsDrawn) {
@@ -124,6 +128,7 @@ TEST(AppTest, AResizeRefitsTheCameraAndResizingBackRestoresTheView) {
     const float size0 = camera.orthographicSize;
     const glm::vec3 pos0 = camera.transform()->position();
     const glm::vec2 stack0 = run.ScreenOf(*run.Stack(0));
+    const glm::vec3 anchor0 = WaitingAnchor(run);
 
     platform::AppEvents resize;
     resize.screen = platform::ScreenChange{c.width, c.height, std::nullopt};
@@ -135,12 +140,19 @@ TEST(AppTest, AResizeRefitsTheCameraAndResizingBackRestoresTheView) {
     EXPECT_LT(moved.x, static_cast<float>(c.width)) << "the board stays on screen";
     EXPECT_GT(moved.y, 0.0f);
     EXPECT_LT(moved.y, static_cast<float>(c.height));
+    if (c.width > c.height) {
+      // A wide screen: the next target waits at the view's left edge, on screen.
+      glm::vec3 anchor = run.app->refs().camera->WorldToScreenPoint(WaitingAnchor(run));
+      EXPECT_NEAR(anchor.x, 0.0f, 2.0f);
+    }
 
     resize.screen = platform::ScreenChange{1080, 2400, std::nullopt};
     run.Frames(2, resize);
     EXPECT_FLOAT_EQ(camera.orthographicSize, size0);
     EXPECT_NEAR(camera.transform()->position().y, pos0.y, 1e-4);
     glm::vec2 back = run.ScreenOf(*run.Stack(0));
+    EXPECT_NEAR(glm::distance(WaitingAnchor(run), anchor0), 0.0f, 1e-4f)
+        << "the waiting target's place is back where it was";
     EXPECT_NEAR(back.x, stack0.x, 0.5);
     EXPECT_NEAR(back.y, stack0.y, 0.5);
   }

@@ -50,6 +50,7 @@ class FixtureHost : public platform::ScriptHost {
   bool SetClock(const engine::LocalDateTime&, std::string*) override { return true; }
   bool Screenshot(const std::string&, std::string*) override { return true; }
   bool QuitRequested() const override { return false; }
+  std::string notePrefix() const override { return "test"; }
   void Run(const std::string& text) { runner.RunFrom(platform::ParseScript(text, "t.sim"), 0); }
 
   platform::ScriptRunner runner{*this};
@@ -169,4 +170,20 @@ TEST(SimulatorActionsTest, AScreenshotInTheSimulatorIsLoggedAndWritesNothing) {
   EXPECT_GE(log, 0);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(run.state()["stacks"][0]["played"], true) << "the script went on";
+}
+
+// Once a level is won the game refuses a replay; the script does not wait for a build that never
+// comes.
+TEST(SimulatorActionsTest, AReplayTheGameRefusesCostsOnlyItsOwnFrame) {
+  SimRun run({TwoTargetLevel("1"), TwoTargetLevel("2")});
+  // The replay comes between the win and the board's clear-up, while the level still stands.
+  run.Run("settle\nhit 0\nhit 1\nsettle\nhit 2\nhit 3\nreplay\nwait 0\n");
+  ASSERT_EQ(run.state()["result"], "won");
+  int replay = run.IndexOf("action", "action", "replay");
+  int after = run.IndexOf("action", "action", "wait");
+  ASSERT_GE(replay, 0);
+  ASSERT_GT(after, replay);
+  EXPECT_NEAR(run.records()[after]["t"].get<double>() - run.records()[replay]["t"].get<double>(),
+              1.0 / 60.0, 0.002);
+  EXPECT_EQ(run.state()["level"]["name"], "1");
 }
