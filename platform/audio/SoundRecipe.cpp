@@ -87,9 +87,10 @@ constexpr double kMaxSeconds = 60.0;
 // Every clip is rendered at start and kept in memory: a minute is far more than any needs.
 void CheckEnd(const VoiceRecipe& voice) {
   if (voice.End() <= kMaxSeconds) return;
-  std::ostringstream text;
-  text << "sounds until " << voice.End() << " s; a clip may last at most " << kMaxSeconds << " s";
-  throw Problem{text.str()};
+  char text[96];
+  std::snprintf(text, sizeof text, "sounds until %g s; a clip may last at most %g s", voice.End(),
+                kMaxSeconds);
+  throw Problem{text};
 }
 
 VoiceRecipe::Partial ReadPartial(const Json& value) {
