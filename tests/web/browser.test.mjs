@@ -145,3 +145,21 @@ test("offline, the page reloads from the service worker and plays", async () => 
   await context.setOffline(false);
   noProblems();
 });
+
+test("the browser's back and Escape are the back key, and the page stays", async () => {
+  await atRest();
+  await page.goBack();
+  let state = await waitForState(page, "the exit panel after back", (s) => s.panels.ExitPanel);
+  assert.equal(new URL(page.url()).pathname, "/", "back did not leave the game");
+  await atRest();
+  await shot("08-back-exit-panel");
+  await tapControl("ContinueButton");
+  await waitForState(page, "the exit panel closed", (s) => !s.panels.ExitPanel && !s.busy);
+  await page.keyboard.press("Escape");
+  state = await waitForState(page, "the exit panel after Escape", (s) => s.panels.ExitPanel);
+  assert.equal(state.level, 2);
+  await page.goBack();
+  await page.waitForTimeout(300);
+  assert.ok((await gameState(page)).frames > 0, "a second back still finds the game");
+  noProblems();
+});
