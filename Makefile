@@ -18,7 +18,7 @@ PLAY_ARGS ?=
 SIM_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap test test-native test-web debug web serve web-size bench-web play sim screenshots bench asan format format-check clean
+.PHONY: help bootstrap test test-native test-web debug web serve web-size bench-web play sim screenshots bench levels asan format format-check clean
 
 help:
 	@echo "make play          open the game's window on the bundled levels, with your saved progress"
@@ -30,6 +30,7 @@ help:
 	@echo "make serve         build it and serve it on http://localhost:8000/ (HOST=0.0.0.0 for a phone)"
 	@echo "make web-size      what a player downloads: each file raw, gzip -9 and Brotli"
 	@echo "make bench-web     start-up in headless Chromium: first frame (CPU 4x slower) and wasm compile"
+	@echo "make levels        rebuild the bundled levels from assets/levels/recipe.json"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make format        clang-format the sources in place (format-check: only report)"
 	@echo "make bootstrap     install the Debian packages the build needs (only missing ones)"
@@ -111,6 +112,16 @@ bench: preset-release
 	@if [ -x build/release/bench/trayfall_render_bench ]; then \
 	  ./build/release/bench/trayfall_render_bench; \
 	fi
+
+# The bundled levels, their winning scripts, the level list and the README's table, all from the
+# one recipe; the same recipe always gives the same files.
+LEVEL_TOOL := build/release/apps/trayfall-level/trayfall-level
+levels: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target trayfall-level
+	$(LEVEL_TOOL) generate --recipe assets/levels/recipe.json --out-dir assets/levels \
+	  --table build/release/levels-table.md --jobs $(JOBS)
+	@echo "make levels: table of the bundled levels in build/release/levels-table.md (README, \"The bundled levels\")"
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)

@@ -10,9 +10,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/storage/MemoryKeyValueStore.h"
 #include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/level/LevelManager.h"
+#include "game/progress/UserProfileConstant.h"
 #include "game/progress/UserProgressModel.h"
 #include "game/scene/GameContent.h"
 #include "platform/headless/HeadlessGame.h"
@@ -113,7 +115,9 @@ void BM_TapDecision(benchmark::State& state) {
     g->Hit(next++);
   }
 }
-BENCHMARK(BM_TapDecision)->Unit(benchmark::kMicrosecond);
+// A fixed count: every fourth tap needs a fresh board, and the paused rebuilds would otherwise
+// make the run last minutes for a figure of microseconds.
+BENCHMARK(BM_TapDecision)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 void BM_Frame256StacksIdle(benchmark::State& state) {
   auto g = MakeGame({{"bench.json", BigLevel(64, 3, 4)}});
@@ -124,22 +128,38 @@ BENCHMARK(BM_Frame256StacksIdle)->Unit(benchmark::kMicrosecond);
 
 // The largest bundled level played to a win with its solution script's taps.
 void BM_WholeLevelToWin(benchmark::State& state) {
+  // Level 12 at its own number, so with the five docks its solution counts on.
+  constexpr int kLevel = 12;
   auto bundled = game::GameContent::ReadLevelFolder(game::GameContentPaths::Bundled().levelsDir);
-  std::ifstream script(game::GameContent::DefaultAssetsDir() + "/levels/solutions/12.sim");
+  std::ifstream script(game::GameContent::DefaultAssetsDir() + "/levels/solutions/" +
+                       std::to_string(kLevel) + ".sim");
   std::vector<int> taps;
   std::string line;
   while (std::getline(script, line)) {
     if (line.rfind("hit ", 0) == 0) taps.push_back(std::stoi(line.substr(4)));
   }
-  std::vector<game::TextAsset> files{bundled.at(11)};
+  std::vector<game::TextAsset> files(bundled.begin(), bundled.begin() + kLevel);
+  const nlohmann::ordered_json progress = {
+      {"_currentLevel", kLevel},       {"_currentLevelWithoutHardCount", kLevel},
+      {"_tutorialProgress", 100},      {"_levelProgressList", nlohmann::ordered_json::array()},
+      {"_mysteryPlateUnlocked", true}, {"_mysteryTrayUnlocked", true},
+      {"_twinPlateUnlocked", true}};
   bool won = false;
   for (auto _ : state) {
-    auto g = MakeGame(files);
+    engine::MemoryKeyValueStore store;
+    store.SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());
+    platform::HeadlessOptions options;
+    options.store = &store;
+    auto content =
+        game::GameContent::FromTexts(files, {"level_list.json", game::LevelListFor(files.size())});
+    platform::HeadlessGame g(std::move(content), options);
+    g.Start();
+    g.Settle();
     for (int tap : taps) {
-      g->Hit(tap);
-      g->Settle();
+      g.Hit(tap);
+      g.Settle();
     }
-    won = game::UserProgressModel::Instance().CurrentLevel() > 1;  // a win advances the level
+    won = game::UserProgressModel::Instance().CurrentLevel() > kLevel;  // a win advances the level
   }
   state.counters["taps"] = static_cast<double>(taps.size());
   state.counters["won"] = won ? 1 : 0;

@@ -1,9 +1,10 @@
 # Helpers shared by the build files.
 
-# tf_test(NAME SOURCES... LIBS ...): one GoogleTest executable, its tests registered one by one
-# with CTest (on the web build they are listed and run under Node).
+# tf_test(NAME SOURCES... LIBS ... [PROPERTIES ...]): one GoogleTest executable, its tests
+# registered one by one with CTest (on the web build they are listed and run under Node), each
+# with the given CTest properties.
 function(tf_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT T_SOURCES)
     return()
   endif()
@@ -14,8 +15,11 @@ function(tf_test name)
     tf_web_executable(${name})
   endif()
   include(GoogleTest)
+  if(T_PROPERTIES)
+    set(T_PROPERTIES PROPERTIES ${T_PROPERTIES})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ${T_PROPERTIES})
 endfunction()
 
 # Link options that let a wasm program run under the machine's Node (synchronous compile, files

@@ -24,6 +24,11 @@ class BoxCollider : public Component {
  protected:
   // Joins the physics of its scene the first time its object is active.
   void Awake() override;
+
+ private:
+  friend class PhysicsSystem;
+  // Its entry in the scene's collider list, so leaving it costs no search; -1 before joining.
+  std::ptrdiff_t physicsIndex_ = -1;
 };
 
 }  // namespace engine

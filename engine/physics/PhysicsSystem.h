@@ -44,7 +44,7 @@ class PhysicsSystem : public SceneSystem {
       std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers) const;
 
   // Colliders registered with this scene (queryable or not), in joining order.
-  const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+  const std::vector<BoxCollider*>& colliders() const;
 
   // Called by BoxCollider; a collider joins once.
   void Register(BoxCollider* collider);
@@ -54,7 +54,13 @@ class PhysicsSystem : public SceneSystem {
   template <class Visit>
   void ForEachCandidate(std::uint32_t layerMask, Visit&& visit) const;
 
-  std::vector<BoxCollider*> colliders_;
+  // Closes the holes left by destroyed colliders, keeping the joining order.
+  void Compact() const;
+
+  // Destroyed colliders leave a null hole, closed in one pass once holes are half the list: a
+  // board cleared at once costs time linear in its colliders, not quadratic.
+  mutable std::vector<BoxCollider*> colliders_;
+  mutable std::size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ColliderGrid.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/Services.h"
@@ -423,16 +424,19 @@ engine::Co LevelManager::CheckWithDelay(float dt, bool checkAllLayer, int checkI
   CheckForGrayLayer(checkAllLayer, checkIdx);
 }
 
-bool LevelManager::IsCovered(const glm::vec3& point) {
-  return engine::Physics::Raycast(point, engine::kWorldUp, kCoverReach, TrayMask()).has_value();
-}
-
 void LevelManager::CheckForGrayLayer(bool checkAllLayer, int checkIdx) {
   if (!levelInfo) return;
   const auto& trays = levelInfo->allTrays;
   const int count = static_cast<int>(trays.size());
   const int top = checkAllLayer ? count - 1 : checkIdx - 1;
   const int bottom = checkAllLayer ? 0 : std::max(0, checkIdx - kRecheckedTrays);
+  // One picture of the tray colliders for every ray of this check: the gray operations move no
+  // collider, and a ray then looks only at the trays near it, so a whole board is checked in time
+  // linear in its trays rather than quadratic.
+  const engine::ColliderGrid trayColliders(engine::Physics::System(), TrayMask());
+  const auto covered = [&trayColliders](const glm::vec3& point) {
+    return trayColliders.Raycast(point, engine::kWorldUp, kCoverReach).has_value();
+  };
 
   for (int i = top; i >= bottom; --i) {
     if (i >= count || !trays[static_cast<std::size_t>(i)]) continue;
@@ -441,8 +445,8 @@ void LevelManager::CheckForGrayLayer(bool checkAllLayer, int checkIdx) {
     for (auto& ref : stacks) {
       Plate* x = ref.get();
       if (!x) continue;
-      bool gray = IsCovered(x->transform()->position());
-      if (!gray && x->isTwin && x->twin) gray = IsCovered(x->twin->transform()->position());
+      bool gray = covered(x->transform()->position());
+      if (!gray && x->isTwin && x->twin) gray = covered(x->twin->transform()->position());
       if (gray) {
         if (x->parentTray) x->parentTray->isGray = true;
         x->EnableGrayLayer();

@@ -157,7 +157,6 @@ class LevelManager : public engine::Component {
   // Drops the stacks a build cannot place (see the top of this file), logging each.
   void DropUnplaceableStacks(ProcessedLevelData& record, const std::string& source);
   void ReportContentError(const std::string& text);
-  static bool IsCovered(const glm::vec3& point);
 
   void OnGameComplete();
 

@@ -20,6 +20,7 @@
 #include "game/level/LevelManager.h"
 #include "platform/gl/GameMeshes.h"
 #include "tests/gl/SceneShot.h"
+#include "tests/support/FormerLevels.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ class BoardPictureTest : public testing::Test {
   }
   void OpenLevel(int level) {
     testing_support::GameSetup setup;
+    setup.levels = testing_support::FormerBundledLevels();
     setup.startLevel = level;
     Open(setup);
   }

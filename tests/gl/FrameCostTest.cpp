@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/board/Plate.h"
 #include "tests/gl/SceneShot.h"
+#include "tests/support/FormerLevels.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class FrameCostTest : public testing::Test {
   void OpenLevel(int level) {
     std::string error;
     testing_support::GameSetup setup;
+    setup.levels = testing_support::FormerBundledLevels();  // its level 12 has the stacks tapped
     setup.startLevel = level;
     ASSERT_TRUE(shot_.Init(setup, &error)) << error;
     shot_.fixture().Start();

@@ -257,3 +257,24 @@ TEST(PhysicsQueryTest, ColliderOfAnObjectBuiltHiddenJoinsWhenShown) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, box);
 }
+
+// Destroying colliders in any pattern, fewer or more than half at a time, leaves the survivors
+// found in the order they joined, and a collider made afterwards joins at the end.
+TEST(PhysicsQueryTest, SurvivorsKeepTheirJoiningOrderAfterDestructions) {
+  Scene scene;
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 12; ++i)
+    boxes.push_back(AddBox(scene, "b" + std::to_string(i), {0, 0, 2.0f * i}, {1, 1, 1}));
+  scene.Step(1.0 / 60);
+  for (int i : {1, 4, 5}) scene.Destroy(boxes[static_cast<std::size_t>(i)]->gameObject());
+  scene.Step(1.0 / 60);
+  EXPECT_EQ(Names(Physics::RaycastAll({0, 0, -1}, {0, 0, 1}, 100.0f)),
+            (std::vector<std::string>{"b0", "b2", "b3", "b6", "b7", "b8", "b9", "b10", "b11"}));
+  for (int i : {0, 2, 3, 6, 8, 11}) scene.Destroy(boxes[static_cast<std::size_t>(i)]->gameObject());
+  AddBox(scene, "late", {0, 0, -0.5f + 30.0f}, {1, 1, 1});
+  scene.Step(1.0 / 60);
+  EXPECT_EQ(Names(Physics::System().colliders()),
+            (std::vector<std::string>{"b7", "b9", "b10", "late"}));
+  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 25}, {0.5f, 0.5f, 4.6f})),
+            (std::vector<std::string>{"b10", "late"}));
+}

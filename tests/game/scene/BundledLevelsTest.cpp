@@ -65,7 +65,13 @@ TEST_P(BundledLevelTest, SolutionWinsQuietly) {
       << f.log().Of(engine::LogLevel::Error).front();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, BundledLevelTest, ::testing::Range(1, 13),
+// Every numbered file of the bundled folder, so a level added by `make levels` is covered at once.
+int BundledFileCount() {
+  return static_cast<int>(
+      game::GameContent::ReadLevelFolder(game::GameContent::DefaultAssetsDir() + "/levels").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, BundledLevelTest, ::testing::Range(1, BundledFileCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });

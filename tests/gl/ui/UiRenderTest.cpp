@@ -15,6 +15,7 @@
 #include "game/level/LevelManager.h"
 #include "tests/game/ui/UiScenario.h"
 #include "tests/gl/ui/UiTestSupport.h"
+#include "tests/support/FormerLevels.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ class UiRenderTest : public testing::Test {
 
 TEST_F(UiRenderTest, TheLevelLabelsDigitsAreDrawnAsGlyphsAtTheTopOfTheScreen) {
   GameSetup setup;
+  setup.levels = testing_support::FormerBundledLevels();  // a level 12 that is not a hard level
   setup.startLevel = 12;
   Open(setup);
   ASSERT_EQ(game_->levels().levelText->text, "关卡 12");

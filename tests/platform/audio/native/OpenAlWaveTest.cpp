@@ -22,6 +22,7 @@
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/WavFile.h"
+#include "tests/support/FormerLevels.h"
 #include "tests/support/GameFixture.h"
 
 using namespace platform::audio;
@@ -56,13 +57,19 @@ struct Heard {
   bool mute;
 };
 
+// Level 1 as these tests know it: won by tapping its four stacks in order.
+testing_support::GameSetup WithFormerLevels(testing_support::GameSetup setup) {
+  if (setup.levels.empty()) setup.levels = testing_support::FormerBundledLevels();
+  return setup;
+}
+
 // The game on a real-time clock with OpenAL playing along: every frame waits for its moment on
 // the wall clock, so what the game plays lands in the recording when it happened.
 class RealTimeGame {
  public:
   explicit RealTimeGame(testing_support::GameSetup setup = {},
                         std::string soundFolder = BundledSoundFolder())
-      : fixture_(std::move(setup)), audio_(std::move(soundFolder)) {
+      : fixture_(WithFormerLevels(std::move(setup))), audio_(std::move(soundFolder)) {
     WaveFile();
   }
   ~RealTimeGame() { engine::AudioSource::RemoveListener(listener_); }

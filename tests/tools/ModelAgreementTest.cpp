@@ -1,0 +1,79 @@
+// The model against the real game off the winning path: seeded plausible plays of bundled levels
+// (mystery stacks, mystery trays, twins, three and five docks), mostly ending in a loss, replayed
+// tap by tap on the game. Every state at rest and the end (won, lost by the reserve dock, by the
+// delayed check or by a board with no move left) must be the same.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/content/LevelFiles.h"
+#include "game/scene/GameContent.h"
+#include "tools/LevelJob.h"
+#include "tools/Replay.h"
+
+namespace {
+
+struct PlayCase {
+  std::string name;
+  int level;
+  std::uint64_t seed;
+};
+
+// Random taps a touch can reach whose plates all find a place (the replay addresses stacks by
+// their index as built, so a tap that leaves part of a stack behind is not played).
+std::vector<int> RandomPlay(const tools::Model& model, std::uint64_t seed, tools::Result& end) {
+  std::uint64_t rng = seed * 0x9e3779b97f4a7c15ull + 1;
+  tools::State state = model.Start();
+  std::vector<int> taps;
+  while (state.result == tools::Result::Playing) {
+    std::vector<std::pair<int, tools::State>> moves;
+    for (int stack : model.Tappable(state)) {
+      tools::State after = state;
+      const tools::TapOutcome outcome = model.Tap(after, stack);
+      if (outcome.accepted && outcome.complete) moves.emplace_back(stack, after);
+    }
+    if (moves.empty()) break;
+    rng ^= rng << 13;
+    rng ^= rng >> 7;
+    rng ^= rng << 17;
+    const auto& pick = moves[rng % moves.size()];
+    taps.push_back(pick.first);
+    state = pick.second;
+  }
+  end = state.result;
+  return taps;
+}
+
+class ModelAgreementTest : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(ModelAgreementTest, TheGamePlaysAsTheModelSays) {
+  const PlayCase& c = GetParam();
+  const std::string file =
+      game::GameContent::DefaultAssetsDir() + "/levels/" + std::to_string(c.level) + ".json";
+  const std::string text = game::ReadTextFile(file).value_or("");
+  ASSERT_FALSE(text.empty()) << file;
+  const tools::Model model(tools::Board::FromLevel(game::ReadProcessedLevelData({file, text}),
+                                                   tools::UnlockedDocksFor(c.level)));
+  tools::Result end = tools::Result::Playing;
+  const std::vector<int> taps = RandomPlay(model, c.seed, end);
+  ASSERT_FALSE(taps.empty());
+  const tools::ReplayReport replay = tools::ReplayOnGame(text, c.level, model, taps);
+  EXPECT_TRUE(replay.disagreements.empty()) << replay.disagreements.front();
+  EXPECT_EQ(replay.lost, end == tools::Result::Lost);
+  EXPECT_EQ(replay.won, end == tools::Result::Won);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plays, ModelAgreementTest,
+    ::testing::Values(PlayCase{"ThreeDocks", 3, 1}, PlayCase{"ThreeDocksAgain", 4, 2},
+                      PlayCase{"FourDocksHard", 5, 3}, PlayCase{"MysteryStacks", 8, 4},
+                      PlayCase{"FiveDocks", 11, 5}, PlayCase{"MysteryTray", 20, 6},
+                      PlayCase{"MysteryTrayAgain", 21, 7}, PlayCase{"Twins", 25, 8},
+                      PlayCase{"TwinsAndThreePerTarget", 33, 9}, PlayCase{"TwoStoreys", 57, 10},
+                      PlayCase{"TwoMysteryTrays", 63, 11}, PlayCase{"ThreeTwinPairs", 85, 12}),
+    [](const ::testing::TestParamInfo<PlayCase>& info) { return info.param.name; });
+
+}  // namespace
