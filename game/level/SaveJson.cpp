@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/storage/TextFile.h"
 #include "engine/services/Services.h"
+#include "engine/storage/TextFile.h"
 #include "game/board/Plate.h"
 #include "game/board/Tray.h"
 #include "game/content/LevelFiles.h"
