@@ -102,7 +102,7 @@ bool WebGame::Init() {
   engine::Services::InstallHaptics(&haptics_);
   lap(startTimes_.scene);
 
-  passes_ = std::make_unique<WebGlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
+  passes_ = std::make_unique<GlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
   std::string error;
   if (!passes_->Init(&error)) {
     engine::Log::Error("Renderer: " + error);

@@ -12,7 +12,7 @@
 #include "engine/storage/web/LocalStorageKeyValueStore.h"
 #include "platform/app/App.h"
 #include "platform/audio/OpenAlAudio.h"
-#include "platform/web/WebGlPasses.h"
+#include "platform/gl/GlPasses.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebPage.h"
@@ -62,7 +62,7 @@ class WebGame {
 
   std::unique_ptr<engine::LocalStorageKeyValueStore> store_;
   std::unique_ptr<App> app_;
-  std::unique_ptr<WebGlPasses> passes_;
+  std::unique_ptr<GlPasses> passes_;
   std::unique_ptr<audio::OpenAlAudio> sound_;
   std::unique_ptr<AudioOutput> soundOutput_;
   WebInput input_;
