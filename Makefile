@@ -18,7 +18,7 @@ PLAY_ARGS ?=
 SIM_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap fuzz soak kill-test test test-native test-web debug web play sim screenshots bench levels asan format format-check clean
+.PHONY: help bootstrap fuzz soak kill-test test test-native test-web debug web serve web-size bench-web play sim screenshots bench levels asan format format-check clean
 
 help:
 	@echo "make play          open the game's window on the bundled levels, with your saved progress"
@@ -26,6 +26,10 @@ help:
 	@echo "make screenshots   redraw docs/screenshots/ from scripted runs of the window (under Xvfb)"
 	@echo "make test          set up, build and run every test natively and under Node (web build)"
 	@echo "make bench         build the release preset and run the benchmarks"
+	@echo "make web           build the web game into build/web-game/ (page, trayfall.js, trayfall.wasm)"
+	@echo "make serve         build it and serve it on http://localhost:8000/ (HOST=0.0.0.0 for a phone)"
+	@echo "make web-size      what a player downloads: each file raw, gzip -9 and Brotli"
+	@echo "make bench-web     start-up in headless Chromium: first frame (CPU 4x slower) and wasm compile"
 	@echo "make levels        rebuild the bundled levels from assets/levels/recipe.json"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make fuzz          run every fuzz target FUZZ_SECONDS (default 60) each; FUZZ_TARGETS picks some"
@@ -48,7 +52,8 @@ preset-%: bootstrap
 test-native: preset-debug
 	ctest --preset debug --output-on-failure -j $(JOBS) | tee build/debug/ctest-summary.log
 
-test-web: preset-web
+# The browser tests and the size check look at the web game's page, so it is built first.
+test-web: preset-web preset-web-game
 	ctest --preset web --output-on-failure -j $(JOBS) | tee build/web/ctest-summary.log
 
 test: test-native test-web
@@ -57,7 +62,20 @@ test: test-native test-web
 	@echo "web:    $$(grep -h 'tests passed' build/web/ctest-summary.log)"
 
 debug: preset-debug
-web: preset-web
+web: preset-web-game
+
+# The page on this machine's loopback address; HOST=0.0.0.0 serves it to the local network (a
+# phone on the same Wi-Fi opens http://<this machine's address>:8000/).
+HOST ?= 127.0.0.1
+PORT ?= 8000
+serve: web
+	node scripts/web/serve.mjs --dir build/web-game --host $(HOST) --port $(PORT)
+
+web-size: web
+	@node scripts/web/size.mjs build/web-game --limit 300000
+
+bench-web: web
+	node bench/web/startup.mjs
 
 # The game in its window, on the bundled levels, with the player's own store in the data folder
 # ($XDG_DATA_HOME/trayfall, else ~/.local/share/trayfall). Only the program is built.

@@ -1,7 +1,5 @@
 #include "engine/core/GameObject.h"
 
-#include <sstream>
-
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -41,9 +39,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 Transform* GameObject::FindChild(const std::string& path) const {
   const Transform* current = &transform_;
-  std::stringstream parts(path);
-  std::string part;
-  while (std::getline(parts, part, '/')) {
+  // Each part of "a/b/c" in turn: "a//b" has an empty part (which no child is named), a trailing
+  // "/" adds none.
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    start = end + 1;
     const Transform* found = nullptr;
     for (Transform* child : current->children()) {
       if (child->gameObject()->name == part) {

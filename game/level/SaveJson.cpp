@@ -1,11 +1,11 @@
 #include "game/level/SaveJson.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Services.h"
+#include "engine/storage/TextFile.h"
 #include "game/board/Plate.h"
 #include "game/board/Tray.h"
 #include "game/content/LevelFiles.h"
@@ -107,12 +107,7 @@ std::optional<std::string> SaveJson::SaveToJson() {
   if (error) return Fail("cannot create " + path->parent_path().string() + ": " + error.message());
 
   const std::string text = WriteProcessedLevelData(data, true);
-  {
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) return Fail("cannot write " + path->string());
-  }
+  if (!engine::WriteTextFile(path->string(), text)) return Fail("cannot write " + path->string());
   jsonFilePath = path->string();
   engine::Log::Info("Data saved to " + jsonFilePath);
   return std::nullopt;

@@ -1,7 +1,6 @@
 #include "game/notifications/ResourceFolder.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/storage/TextFile.h"
 
 namespace Notification::Scripts {
 namespace {
@@ -28,12 +27,7 @@ std::string ResourceFolder::PathOf(std::string_view name) {
 }
 
 std::optional<std::string> ResourceFolder::ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  return engine::ReadTextFile(path);
 }
 
 }  // namespace Notification::Scripts

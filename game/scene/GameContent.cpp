@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "engine/storage/TextFile.h"
 
 #include "game/scene/Prefabs.h"
 
@@ -19,11 +19,7 @@ namespace game {
 namespace fs = std::filesystem;
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return engine::ReadTextFile(path);
 }
 
 std::string GameContent::DefaultAssetsDir() {

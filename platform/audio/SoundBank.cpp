@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/storage/Json.h"
+#include "engine/storage/TextFile.h"
 #include "platform/audio/RenderSound.h"
 
 namespace platform::audio {
@@ -28,16 +27,14 @@ bool SoundBank::LoadFolder(const std::string& folder, std::vector<std::string>& 
   for (const auto& path : files) {
     // Errors name the file as "sounds/<clip>.json", the way the assets folder is laid out.
     std::string shown = path.parent_path().filename().string() + "/" + path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    const auto text = engine::ReadTextFile(path.string());
+    if (!text) {
       errors.push_back(shown + ": cannot be read");
       all = false;
       continue;
     }
     try {
-      Add(ParseSoundRecipe(text.str(), shown));
+      Add(ParseSoundRecipe(*text, shown));
     } catch (const engine::JsonReadError& problem) {
       errors.push_back(problem.what());
       all = false;

@@ -1,9 +1,10 @@
 #include "platform/audio/SoundRecipe.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "engine/storage/Json.h"
 
@@ -42,9 +43,9 @@ class Keys {
 double Number(const Json& value, double min, double max) {
   double number = engine::json_detail::ReadNumber(value);
   if (!(number >= min && number <= max)) {
-    std::ostringstream text;
-    text << "expected a number from " << min << " to " << max << ", found " << value.dump();
-    throw Problem{text.str()};
+    char range[64];
+    std::snprintf(range, sizeof range, "from %g to %g", min, max);
+    throw Problem{std::string("expected a number ") + range + ", found " + value.dump()};
   }
   return number;
 }
@@ -86,9 +87,10 @@ constexpr double kMaxSeconds = 60.0;
 // Every clip is rendered at start and kept in memory: a minute is far more than any needs.
 void CheckEnd(const VoiceRecipe& voice) {
   if (voice.End() <= kMaxSeconds) return;
-  std::ostringstream text;
-  text << "sounds until " << voice.End() << " s; a clip may last at most " << kMaxSeconds << " s";
-  throw Problem{text.str()};
+  char text[96];
+  std::snprintf(text, sizeof text, "sounds until %g s; a clip may last at most %g s", voice.End(),
+                kMaxSeconds);
+  throw Problem{text};
 }
 
 VoiceRecipe::Partial ReadPartial(const Json& value) {
@@ -159,10 +161,18 @@ void ReadNote(const Json& note, const VoiceRecipe& instrument, double secondsPer
   double beat = Number(note[0], 0.0, 1000.0);
   double beats = Number(note[2], 0.0, 1000.0);
   double velocity = note.size() == 4 ? Number(note[3], 0.0, 1.0) : 1.0;
-  std::istringstream names(Text(note[1]));
-  std::string name;
+  const std::string names = Text(note[1]);
   bool any = false;
-  while (names >> name) {
+  for (std::size_t at = 0; at < names.size();) {
+    // The next word: names are separated by any amount of white space.
+    if (std::isspace(static_cast<unsigned char>(names[at]))) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < names.size() && !std::isspace(static_cast<unsigned char>(names[end]))) ++end;
+    const std::string name = names.substr(at, end - at);
+    at = end;
     auto hz = NoteFrequency(name);
     if (!hz) {
       PathScope scope(context, 1);

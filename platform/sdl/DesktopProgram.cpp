@@ -15,7 +15,7 @@
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/script/Script.h"
 #include "platform/sdl/DataFolder.h"
-#include "platform/sdl/GlPasses.h"
+#include "platform/gl/GlPasses.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowScriptHost.h"
 

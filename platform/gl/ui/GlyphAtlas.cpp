@@ -1,8 +1,9 @@
 #include "platform/gl/ui/GlyphAtlas.h"
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
+
+#include "engine/storage/TextFile.h"
 
 namespace platform::gl {
 namespace {
@@ -133,13 +134,12 @@ std::optional<GlyphAtlas> GlyphAtlas::Parse(const std::vector<std::uint8_t>& byt
 }
 
 std::optional<GlyphAtlas> GlyphAtlas::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto text = engine::ReadTextFile(path);
+  if (!text) {
     error = "glyph atlas " + path + ": cannot be opened";
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes(text->begin(), text->end());
   std::string why;
   auto atlas = Parse(bytes, why);
   if (!atlas) error = "glyph atlas " + path + ": " + why;

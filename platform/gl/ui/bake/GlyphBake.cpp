@@ -1,6 +1,10 @@
 // trayfall-glyph-bake: bakes the interface's glyph atlas at build time.
 //
-//   trayfall-glyph-bake --font FILE [--face N] --out FILE [--png FILE] SOURCE...
+//   trayfall-glyph-bake --font FILE [--face N] [--pixel-height N] --out FILE [--png FILE] SOURCE...
+//
+// --pixel-height: a line's height in the picture (default 48); the distance field's reach scales
+// with it, so text looks the same at any height, only less sharp in the finest corners when low.
+// The web build bakes lower to keep its download small.
 //
 // Bakes printable ASCII plus every character of the string literals in the SOURCE files as
 // signed-distance glyphs. Exit status 1, naming each character, its source line and the font, when
@@ -31,15 +35,16 @@ namespace {
 using platform::gl::Glyph;
 using platform::gl::GlyphAtlas;
 
-constexpr float kPixelHeight = 48.0f;
-constexpr int kPadding = 6;
+constexpr float kDefaultPixelHeight = 48.0f;
+// The distance field reaches an eighth of a line beyond the outline (6 pixels at 48).
+constexpr float kPaddingPerPixelHeight = 6.0f / 48.0f;
 constexpr unsigned char kOnEdge = 128;
-constexpr float kDistScale = 128.0f / kPadding;
 constexpr int kAtlasWidth = 1024;
 
 struct Options {
   std::string font, out, png;
   int face = 0;
+  float pixelHeight = kDefaultPixelHeight;
   std::vector<std::string> sources;
 };
 
@@ -52,7 +57,8 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
 
 int Usage(const std::string& why) {
   std::cerr << "trayfall-glyph-bake: " << why
-            << "\nusage: trayfall-glyph-bake --font FILE [--face N] --out FILE [--png FILE] "
+            << "\nusage: trayfall-glyph-bake --font FILE [--face N] [--pixel-height N] --out FILE "
+               "[--png FILE] "
                "SOURCE...\n";
   return 2;
 }
@@ -127,16 +133,19 @@ int Bake(const Options& o) {
   }
   if (missing > 0) return 1;
 
-  const float scale = stbtt_ScaleForPixelHeight(&font, kPixelHeight);
+  const float pixelHeight = o.pixelHeight;
+  const int padding = std::max(2, static_cast<int>(pixelHeight * kPaddingPerPixelHeight + 0.5f));
+  const float distScale = 128.0f / static_cast<float>(padding);
+  const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
   GlyphAtlas atlas;
-  atlas.pixelHeight = kPixelHeight;
+  atlas.pixelHeight = pixelHeight;
   atlas.ascent = ascent * scale;
   atlas.descent = descent * scale;
   atlas.lineGap = lineGap * scale;
   atlas.onEdge = kOnEdge;
-  atlas.distScale = kDistScale;
+  atlas.distScale = distScale;
 
   std::vector<Bitmap> bitmaps;
   Packer packer;
@@ -148,8 +157,8 @@ int Bake(const Options& o) {
     stbtt_GetCodepointHMetrics(&font, static_cast<int>(cp), &advance, &bearing);
     b.glyph.advance = advance * scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(cp), kPadding,
-                                               kOnEdge, kDistScale, &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(cp), padding, kOnEdge,
+                                               distScale, &w, &h, &xoff, &yoff);
     if (sdf) {
       int x = 0, y = 0;
       packer.Place(w, h, x, y);
@@ -209,6 +218,10 @@ int main(int argc, char** argv) {
       o.png = argv[++i];
     } else if (a == "--face" && hasValue) {
       o.face = std::atoi(argv[++i]);
+    } else if (a == "--pixel-height" && hasValue) {
+      o.pixelHeight = static_cast<float>(std::atof(argv[++i]));
+      if (!(o.pixelHeight >= 8.0f && o.pixelHeight <= 256.0f))
+        return Usage("--pixel-height must be between 8 and 256");
     } else if (a.rfind("--", 0) == 0) {
       return Usage("unknown or incomplete option " + a);
     } else {

@@ -1,4 +1,4 @@
-#include "platform/sdl/GlPasses.h"
+#include "platform/gl/GlPasses.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The two drawing passes of a frame on GL: the board (platform::gl::Renderer), then the
-// interface over it (UiRenderer), with the figures of both in one FrameStats.
+// The two drawing passes of a frame on GL ES 3 / WebGL 2, for the desktop and the browser alike:
+// the board (platform::gl::Renderer), then the interface over it (UiRenderer), with the figures
+// of both in one FrameStats.
 
 #include <string>
 

@@ -1,0 +1,81 @@
+#pragma once
+// The game in the page: the shared frame loop (platform::App) fed from the page's canvas, touches,
+// back and visibility, drawing through WebGL 2, saving to localStorage, sounding through
+// emscripten's OpenAL. The browser calls Frame() once per animation frame.
+//
+// One per page. Init() does everything that can fail and shows what failed in the page itself.
+
+#include <emscripten/html5_webgl.h>
+
+#include <memory>
+
+#include "engine/storage/web/LocalStorageKeyValueStore.h"
+#include "platform/app/App.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/gl/GlPasses.h"
+#include "platform/web/WebHaptics.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebPage.h"
+
+namespace game {
+class Plate;
+}
+
+namespace platform::web {
+
+class WebGame {
+ public:
+  // Where the content is packed into the program's file system.
+  static constexpr const char* kAssetsDir = "/assets";
+
+  static WebGame* instance;
+
+  WebGame();
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  bool Init();
+  void Frame();
+  // The page was hidden or shown (tab switch, app switch, screen off, page left). Runs at once,
+  // not at the next frame: a hidden page gets no frames, and its save must be written now.
+  void OnFocus(bool focus);
+
+  App& app() { return *app_; }
+  const CanvasSize& canvas() const { return canvas_; }
+  engine::LocalStorageKeyValueStore& store() { return *store_; }
+  long frames() const { return frames_; }
+  // Where the start-up went, in milliseconds: reading the content, building the scene, setting up
+  // the renderer, the first frame, and rendering the sound bank after it (0 until done).
+  struct StartTimes {
+    double content = 0.0, scene = 0.0, renderer = 0.0, firstFrame = 0.0, sound = 0.0;
+  };
+  const StartTimes& startTimes() const { return startTimes_; }
+  // The stacks of the level as built, like the simulator's; empty Refs for stacks gone since.
+  const std::vector<engine::Ref<game::Plate>>& builtStacks() const { return builtStacks_; }
+
+ private:
+  bool CreateContext();
+  void FollowCanvas();
+  void StartSound();
+  void NoteBuild();
+
+  std::unique_ptr<engine::LocalStorageKeyValueStore> store_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<GlPasses> passes_;
+  std::unique_ptr<audio::OpenAlAudio> sound_;
+  std::unique_ptr<AudioOutput> soundOutput_;
+  WebInput input_;
+  WebHaptics haptics_;
+  AppEvents events_;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  CanvasSize canvas_{0, 0, 1.0};
+  double lastTime_ = 0.0;
+  long frames_ = 0;
+  StartTimes startTimes_;
+  int logSink_ = -1;
+  const void* builtLevel_ = nullptr;
+  std::vector<engine::Ref<game::Plate>> builtStacks_;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,96 @@
+// Drives the web game in Debian's Chromium through playwright-core, as a phone: 390 x 844 CSS
+// pixels at device scale 3, touch. Shared by the browser test and the start-up benchmark.
+// Nothing here downloads a browser: it uses the chromium on the PATH and fails if there is none.
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { createRequire } from "node:module";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { startServer } from "../../scripts/web/serve.mjs";
+
+export const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const SITE = process.env.TRAYFALL_WEB_SITE || join(ROOT, "build", "web-game");
+export const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+};
+
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error("no chromium on the PATH: run scripts/bootstrap (installs Debian's chromium)");
+}
+
+export function loadPlaywright() {
+  const require = createRequire(join(ROOT, "package.json"));
+  try {
+    return require("playwright-core");
+  } catch {
+    throw new Error("playwright-core is missing from node_modules: run scripts/bootstrap (npm ci)");
+  }
+}
+
+export function requireSite() {
+  for (const file of ["index.html", "trayfall.js", "trayfall.wasm", "sw.js"]) {
+    if (!existsSync(join(SITE, file))) {
+      throw new Error(`${join(SITE, file)} is missing: build the page first (make web)`);
+    }
+  }
+}
+
+// A loopback server on a free port for the site, and Chromium. close() stops both.
+export async function openBrowser({ extraArgs = [] } = {}) {
+  requireSite();
+  const { chromium } = loadPlaywright();
+  // Loopback only, and never longer than a test may run.
+  const server = await startServer({ dir: SITE, host: "127.0.0.1", stopAfterMs: 10 * 60 * 1000 });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // Root has no user namespace sandbox here; the page is our own, served from loopback.
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", ...extraArgs],
+  });
+  return {
+    url,
+    browser,
+    async close() {
+      await browser.close().catch(() => {});
+      await new Promise((done) => server.close(() => done()));
+      server.closeAllConnections?.();
+    },
+  };
+}
+
+// What the running game answers to the test-only query (see platform/web/TestHooks.cpp).
+export async function gameState(page) {
+  return page.evaluate(() => {
+    const M = window.Module;
+    if (!M || !M._tf_test_state) return null;
+    return JSON.parse(M.UTF8ToString(M._tf_test_state()));
+  });
+}
+
+export async function waitForFirstFrame(page, timeout = 60000) {
+  await page.waitForFunction(() => window.trayfallTimes && window.trayfallTimes.firstFrame > 0,
+    null, { timeout });
+}
+
+// Waits until `test(state)` holds; fails naming `what` after `timeout` ms.
+export async function waitForState(page, what, test, timeout = 30000) {
+  const until = Date.now() + timeout;
+  let state = null;
+  while (Date.now() < until) {
+    state = await gameState(page);
+    if (state && test(state)) return state;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(state)}`);
+}

@@ -1,0 +1,86 @@
+// The page where things go wrong or change: a browser without WebGL 2, a wasm that does not
+// arrive, and a new build replacing the one the service worker keeps. Each case in its own
+// browser context; the messages must be in the page itself, where a player sees them.
+import assert from "node:assert/strict";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { test } from "node:test";
+import { startServer } from "../../scripts/web/serve.mjs";
+import { PHONE, SITE, openBrowser, waitForFirstFrame } from "./driver.mjs";
+
+async function errorShown(page) {
+  await page.waitForSelector("#error.shown", { timeout: 30000 });
+  return page.locator("#error-text").textContent();
+}
+
+test("without WebGL 2 the page says so instead of showing a blank canvas", async () => {
+  const session = await openBrowser({ extraArgs: ["--disable-webgl", "--disable-webgl2"] });
+  try {
+    const page = await (await session.browser.newContext(PHONE)).newPage();
+    await page.goto(session.url);
+    const text = await errorShown(page);
+    assert.match(text, /WebGL 2 is not available/);
+    assert.ok(await page.locator("#loading").evaluate((e) => e.classList.contains("gone")));
+  } finally {
+    await session.close();
+  }
+});
+
+test("a wasm that does not arrive is a message in the page", async () => {
+  const session = await openBrowser();
+  try {
+    const context = await session.browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    const cases = {
+      "not found": (route) => route.fulfill({ status: 404, body: "gone" }),
+      "connection lost": (route) => route.abort("connectionreset"),
+    };
+    for (const [name, answer] of Object.entries(cases)) {
+      const page = await context.newPage();
+      await page.route("**/trayfall.wasm", answer);
+      await page.goto(session.url);
+      assert.match(await errorShown(page), /could not be loaded/, name);
+      await page.close();
+    }
+  } finally {
+    await session.close();
+  }
+});
+
+test("a new build replaces the cache of the old one", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "trayfall-update-"));
+  cpSync(SITE, dir, { recursive: true });
+  const server = await startServer({ dir, host: "127.0.0.1", stopAfterMs: 5 * 60 * 1000 });
+  const session = await openBrowser();
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const page = await (await session.browser.newContext(PHONE)).newPage();
+    await page.goto(url);
+    await waitForFirstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const before = await page.evaluate(() => caches.keys());
+    assert.equal(before.length, 1, `one cache for the build: ${before}`);
+
+    // The next build: another cache name in the worker and a changed page.
+    const worker = readFileSync(join(dir, "sw.js"), "utf8");
+    const name = /const CACHE = "([^"]+)"/.exec(worker)[1];
+    writeFileSync(join(dir, "sw.js"), worker.replace(name, `${name}-next`));
+    writeFileSync(join(dir, "index.html"),
+      readFileSync(join(dir, "index.html"), "utf8").replace("<title>Trayfall</title>", "<title>Trayfall next</title>"));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    // The new worker installs beside the old one, takes over and removes the old cache.
+    let after = [];
+    for (const until = Date.now() + 30000; Date.now() < until; await page.waitForTimeout(200)) {
+      after = await page.evaluate(() => caches.keys());
+      if (after.length === 1 && after[0] !== before[0]) break;
+    }
+    assert.deepEqual(after, [`${name}-next`]);
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.equal(await page.title(), "Trayfall next", "the reload shows the new build's page");
+  } finally {
+    await session.close();
+    await new Promise((done) => server.close(() => done()));
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,71 @@
+// The static server of `make serve` and the browser tests: the right types, and nothing outside
+// its folder, however the path is spelt.
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { request } from "node:http";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+import { startServer } from "../../scripts/web/serve.mjs";
+
+let root;
+let server;
+
+// A raw GET, so the path reaches the server exactly as written (no client-side normalising).
+function get(path) {
+  return new Promise((done, fail) => {
+    const r = request({ host: "127.0.0.1", port: server.address().port, path, method: "GET" },
+      (response) => {
+        let body = "";
+        response.on("data", (chunk) => (body += chunk));
+        response.on("end", () => done({ status: response.statusCode, type: response.headers["content-type"], body }));
+      });
+    r.on("error", fail);
+    r.end();
+  });
+}
+
+before(async () => {
+  root = mkdtempSync(join(tmpdir(), "trayfall-serve-"));
+  mkdirSync(join(root, "site"));
+  writeFileSync(join(root, "site", "index.html"), "<!doctype html>page");
+  writeFileSync(join(root, "site", "trayfall.wasm"), "\0asm");
+  writeFileSync(join(root, "site", "manifest.webmanifest"), "{}");
+  writeFileSync(join(root, "secret.txt"), "outside the site");
+  server = await startServer({ dir: join(root, "site"), stopAfterMs: 60 * 1000 });
+});
+
+after(async () => {
+  await new Promise((done) => server.close(done));
+  rmSync(root, { recursive: true, force: true });
+});
+
+test("files are served with the types the page needs", async () => {
+  const cases = [
+    ["/", "text/html; charset=utf-8"],
+    ["/index.html?v=2", "text/html; charset=utf-8"],
+    ["/trayfall.wasm", "application/wasm"],
+    ["/manifest.webmanifest", "application/manifest+json"],
+  ];
+  for (const [path, type] of cases) {
+    const response = await get(path);
+    assert.equal(response.status, 200, path);
+    assert.equal(response.type, type, path);
+  }
+});
+
+test("paths that climb out of the folder are not served", async () => {
+  const cases = {
+    "dot segments": "/../secret.txt",
+    "encoded dots": "/%2e%2e/secret.txt",
+    "encoded slash": "/..%2fsecret.txt",
+    "backslash": "/..\\secret.txt",
+    "bad escape": "/%E0%A4%A.txt",
+    "a folder": "/../site",
+  };
+  for (const [name, path] of Object.entries(cases)) {
+    const response = await get(path);
+    assert.equal(response.status, 404, name);
+    assert.doesNotMatch(response.body, /outside the site/, name);
+  }
+});
