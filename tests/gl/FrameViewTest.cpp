@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct ViewCase {
   bool orthographic;
   glm::vec3 cameraPosition;
   glm::vec3 cameraAngles;
+  // GoogleTest prints the case by its name, not its bytes.
+  friend void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FrameViewTest : public testing::TestWithParam<ViewCase> {

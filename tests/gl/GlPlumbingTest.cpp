@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct BadShaderCase {
   const char* vertex;
   const char* fragment;
   const char* expected;  // part of the message
+  // GoogleTest prints the case by its name, not its bytes.
+  friend void PrintTo(const BadShaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlProgramFailureTest : public GlPlumbingTest,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ TEST(GeneratorTest, TheSameSeedMakesTheSameFile) {
 struct LayoutCase {
   std::string name;
   std::vector<tools::LayerSpec> layers;
+  // GoogleTest prints the case by its name, not its bytes.
+  friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LayOutTraysTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -101,6 +104,8 @@ struct RecipeCase {
   std::string name;
   std::string text;
   std::string error;  // a part of the message, with its key path
+  // GoogleTest prints the case by its name, not its bytes.
+  friend void PrintTo(const RecipeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RecipeTest : public ::testing::TestWithParam<RecipeCase> {};

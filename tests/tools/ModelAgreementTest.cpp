@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct PlayCase {
   std::string name;
   int level;
   std::uint64_t seed;
+  // GoogleTest prints the case by its name, not its bytes.
+  friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Random taps a touch can reach whose plates all find a place (the replay addresses stacks by

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct RayCase {
   glm::vec3 origin;
   glm::vec3 direction;
   float maxDistance;
+  // GoogleTest prints the case by its name, not its bytes.
+  friend void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ColliderGridTest : public ::testing::TestWithParam<RayCase> {};

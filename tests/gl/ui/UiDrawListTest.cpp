@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,8 @@ struct ScreenCase {
   const char* name;
   int width, height;
   engine::Rect safeArea;
+  // GoogleTest prints the case by its name, not its bytes.
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UiOnScreensTest : public UiDrawListTest, public testing::WithParamInterface<ScreenCase> {};
