@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/CoreGameplay.h"
+#include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/SettingsPanel.h"
 #include "tests/game/ui/UiScenario.h"
@@ -140,6 +141,48 @@ TEST(LevelLoss, ThreeDelayedChecksOfOneAttemptLoseTheLevelOnce) {
   EXPECT_EQ(trace.Count("sound:lose"), 1);
   EXPECT_EQ(FinishedReports(f, false), 1);
   EXPECT_TRUE(Ui().gameLosePanel->activeSelf());
+}
+
+// Level 2, three docks: green and blue stacks wait in the two regular docks, the red stack fills
+// the red target, and the yellow stack, tapped while the green target (the last) is still on its
+// way, can only go into the reserve dock: its top plate loses the level within the tap. The green
+// target then arrives and takes its three plates from the dock, which fills it; a lost level must
+// not be won by that.
+TEST(LevelLoss, LastTargetFilledFromTheDocksAfterTheLossLeavesTheLevelLost) {
+  GameSetup setup;
+  setup.levels =
+      AsFile(2, GameFixture::LevelJson("2", 3, 1, {{0, 0, 0}},
+                                       {{kGreen}, {kBlue}, {kRed}, {kYellow}}, {"Red", "Green"}));
+  setup.startLevel = 2;
+  GameFixture f(setup);
+  f.Start();
+  ASSERT_TRUE(f.Settle());
+  ASSERT_EQ(f.core().maxItemsForQueue, 3);
+  ASSERT_TRUE(f.Hit(0));
+  ASSERT_TRUE(f.Hit(1));
+  ASSERT_TRUE(f.Settle());
+  Trace trace;
+  ASSERT_TRUE(f.Hit(2));
+  ASSERT_FALSE(f.core().isSlotEnabled) << "the red target is retired; the green one comes next";
+  f.Hit(3);
+  EXPECT_EQ(trace.Count("ActionGameLose"), 1) << "the top plate in the reserve loses at once";
+  EXPECT_FALSE(f.core().IsBoardAtRest()) << "the green target is still on its way";
+
+  ASSERT_TRUE(f.Settle());
+  f.Advance(1.5);  // the lose panel opens a second after the loss
+  EXPECT_EQ(trace.Count("ActionGameLose"), 1);
+  EXPECT_EQ(trace.Count("ActionGameComplete"), 0);
+  EXPECT_EQ(trace.Count("ActionGameWin"), 0);
+  EXPECT_TRUE(f.core().isGameOver);
+  EXPECT_FALSE(f.core().isGameComplete);
+  EXPECT_EQ(FinishedReports(f, true), 0);
+  EXPECT_EQ(FinishedReports(f, false), 1);
+  EXPECT_EQ(f.levels().GetCurrentLevelNumber(), 2) << "no progress for a lost level";
+  EXPECT_TRUE(Ui().gameLosePanel->activeSelf());
+  EXPECT_FALSE(Ui().gameWinPanel->activeSelf());
+  ASSERT_TRUE(f.core().currentTarget) << "the board stays as the loss left it";
+  EXPECT_TRUE(f.core().currentTarget->CheckSlotFull())
+      << "the drain gave the green target its plates";
 }
 
 // Level 2, three docks: yellow and blue stacks of five fill the two regular docks; five plates of
