@@ -9,10 +9,10 @@ namespace engine {
 
 void RenderSystem::OnComponentDestroyed(Component* component) {
   // OnDisable runs before destruction; this only covers components destroyed while never shown.
-  if (auto* m = dynamic_cast<MeshRenderer*>(component)) RemoveFrom(meshes_, m);
-  if (auto* s = dynamic_cast<SpriteRenderer*>(component)) RemoveFrom(sprites_, s);
-  if (auto* p = dynamic_cast<ParticleSystem*>(component)) RemoveFrom(particles_, p);
-  if (auto* t = dynamic_cast<TrailRenderer*>(component)) RemoveFrom(trails_, t);
+  if (auto* m = dynamic_cast<MeshRenderer*>(component)) meshes_.Remove(m);
+  if (auto* s = dynamic_cast<SpriteRenderer*>(component)) sprites_.Remove(s);
+  if (auto* p = dynamic_cast<ParticleSystem*>(component)) particles_.Remove(p);
+  if (auto* t = dynamic_cast<TrailRenderer*>(component)) trails_.Remove(t);
 }
 
 }  // namespace engine

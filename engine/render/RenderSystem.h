@@ -4,7 +4,8 @@
 // these lists instead of the whole scene, so a frame costs what is on screen, not what exists.
 // Nothing in the game reads them: the lists only follow what OnEnable and OnDisable say.
 
-#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -20,40 +21,60 @@ class RenderSystem : public SceneSystem {
  public:
   explicit RenderSystem(Scene&) {}
 
-  const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
-  const std::vector<SpriteRenderer*>& sprites() const { return sprites_; }
-  const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
-  const std::vector<TrailRenderer*>& trails() const { return trails_; }
+  const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_.items(); }
+  const std::vector<SpriteRenderer*>& sprites() const { return sprites_.items(); }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particles_.items(); }
+  const std::vector<TrailRenderer*>& trails() const { return trails_.items(); }
 
   // Called by the components themselves when shown and hidden; adding twice keeps one entry.
-  void Add(MeshRenderer* renderer) { AddTo(meshes_, renderer); }
-  void Remove(MeshRenderer* renderer) { RemoveFrom(meshes_, renderer); }
-  void Add(SpriteRenderer* sprite) { AddTo(sprites_, sprite); }
-  void Remove(SpriteRenderer* sprite) { RemoveFrom(sprites_, sprite); }
-  void Add(ParticleSystem* system) { AddTo(particles_, system); }
-  void Remove(ParticleSystem* system) { RemoveFrom(particles_, system); }
-  void Add(TrailRenderer* trail) { AddTo(trails_, trail); }
-  void Remove(TrailRenderer* trail) { RemoveFrom(trails_, trail); }
+  void Add(MeshRenderer* renderer) { meshes_.Add(renderer); }
+  void Remove(MeshRenderer* renderer) { meshes_.Remove(renderer); }
+  void Add(SpriteRenderer* sprite) { sprites_.Add(sprite); }
+  void Remove(SpriteRenderer* sprite) { sprites_.Remove(sprite); }
+  void Add(ParticleSystem* system) { particles_.Add(system); }
+  void Remove(ParticleSystem* system) { particles_.Remove(system); }
+  void Add(TrailRenderer* trail) { trails_.Add(trail); }
+  void Remove(TrailRenderer* trail) { trails_.Remove(trail); }
 
   void OnComponentDestroyed(Component* component) override;
 
  private:
+  // One list of shown pieces. Order kept: it is the order things were shown, which decides what
+  // is drawn over what among blended pieces of one kind. Adding and removing cost O(1): a removal
+  // leaves a hole that the next read closes, so hiding a whole board costs linear time, not a
+  // search and a shift per piece.
   template <class T>
-  static void AddTo(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-  }
-  // Order kept: it is the order things were shown, which decides what is drawn over what among
-  // blended pieces of one kind.
-  template <class T>
-  static void RemoveFrom(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-  }
+  class ShownList {
+   public:
+    void Add(T* item) {
+      if (!index_.emplace(item, list_.size()).second) return;
+      list_.push_back(item);
+    }
+    void Remove(T* item) {
+      auto it = index_.find(item);
+      if (it == index_.end()) return;
+      list_[it->second] = nullptr;
+      index_.erase(it);
+      ++holes_;
+    }
+    const std::vector<T*>& items() const {
+      if (holes_ > 0) {
+        std::erase(list_, nullptr);
+        for (std::size_t i = 0; i < list_.size(); ++i) index_[list_[i]] = i;
+        holes_ = 0;
+      }
+      return list_;
+    }
 
-  std::vector<MeshRenderer*> meshes_;
-  std::vector<SpriteRenderer*> sprites_;
-  std::vector<ParticleSystem*> particles_;
-  std::vector<TrailRenderer*> trails_;
+   private:
+    mutable std::vector<T*> list_;
+    mutable std::unordered_map<const T*, std::size_t> index_;
+    mutable std::size_t holes_ = 0;
+  };
+
+  ShownList<MeshRenderer> meshes_;
+  ShownList<SpriteRenderer> sprites_;
+  ShownList<ParticleSystem> particles_;
+  ShownList<TrailRenderer> trails_;
 };
-
 }  // namespace engine

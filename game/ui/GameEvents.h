@@ -10,9 +10,10 @@
 //
 // A fire calls the subscribers in subscription order, synchronously, each once per subscription.
 // It calls the list as it was when the fire began: a subscriber that subscribes or unsubscribes
-// during a fire changes the next fire, not this one. Subscribing and unsubscribing swap in a new
-// list rather than editing the one a running fire walks, so nested fires (a subscriber firing
-// another event, or the same one) are safe and run to completion before the outer fire goes on.
+// during a fire changes the next fire, not this one. Subscribing and unsubscribing during a fire
+// swap in a new list rather than editing the one a running fire walks (outside a fire they edit
+// the list in place), so nested fires (a subscriber firing another event, or the same one) are
+// safe and run to completion before the outer fire goes on.
 // Everything runs on the main thread, so nothing is locked.
 //
 // Because of the snapshot, an object must stay alive until the fires that could reach it are over:
@@ -47,9 +48,7 @@ class GameEvent {
   template <class T, class C>
   void Subscribe(T* object, void (C::*method)(Args...)) {
     static_assert(std::is_convertible_v<T*, C*>, "the method must belong to the object's class");
-    auto next = std::make_shared<List>(*list_);
-    next->push_back(std::make_shared<const MethodCallback<C>>(object, method));
-    list_ = std::move(next);
+    Editable().push_back(std::make_shared<const MethodCallback<C>>(object, method));
   }
 
   // Removes the earliest subscription of exactly this object and method; does nothing when there
@@ -61,9 +60,8 @@ class GameEvent {
     for (std::size_t i = 0; i < list_->size(); ++i) {
       auto* callback = dynamic_cast<const MethodCallback<C>*>((*list_)[i].get());
       if (callback && callback->object == target && callback->method == method) {
-        auto next = std::make_shared<List>(*list_);
-        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-        list_ = std::move(next);
+        List& list = Editable();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         return;
       }
     }
@@ -88,13 +86,22 @@ class GameEvent {
   using List = std::vector<std::shared_ptr<const Callback>>;
 
   void Fire(Args... args) const {
-    std::shared_ptr<const List> snapshot = list_;  // keeps this fire's list alive through changes
+    std::shared_ptr<const List> snapshot = list_;  // a change during the fire copies (Editable)
     for (const auto& callback : *snapshot) callback->Call(args...);
   }
-  void Clear() { list_ = std::make_shared<const List>(); }
+  void Clear() { list_ = std::make_shared<List>(); }
+
+  // The list to change. A running fire holds its own reference to the current list, so while one
+  // does the change goes to a copy and that fire keeps walking what it began with; otherwise no
+  // one else sees the list and it is changed in place, which keeps a board of n subscribers from
+  // costing n copies of the list to build or to clear.
+  List& Editable() {
+    if (list_.use_count() > 1) list_ = std::make_shared<List>(*list_);
+    return *list_;
+  }
 
   const char* name_;
-  std::shared_ptr<const List> list_ = std::make_shared<const List>();
+  std::shared_ptr<List> list_ = std::make_shared<List>();
 };
 
 class GameEvents {
