@@ -24,9 +24,11 @@ inline constexpr int kLargeBoardTrays = 16;
 
 // The most a level file may ask for. Every count read from a file makes objects (plates, slots,
 // trays), so without a bound one typo such as a stackSize of 2147483647 allocates without end.
-// The bundled levels stay far below: stacks of at most 4 plates, 4 stacks per target, 17 trays.
+// The bounds leave room for boards far larger than any bundled level (a few dozen trays): the
+// level tools and benchmarks build boards of 1,024 trays, which still build and clear within a
+// fraction of a second.
 inline constexpr int kMaxStackSize = 64;  // plates in one stack, and per stack on a target
-inline constexpr std::size_t kMaxTrays = 256;
+inline constexpr std::size_t kMaxTrays = 1024;
 inline constexpr std::size_t kMaxStacks = kStacksPerTray * kMaxTrays;
 inline constexpr std::size_t kMaxTargets = kMaxStacks;
 // Slots of one target: stackSize x matchQuantity.

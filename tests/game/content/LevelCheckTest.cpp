@@ -192,16 +192,16 @@ TEST(LevelCheckTest, CountsBeyondWhatTheGameBuildsAreRefusedByTheLoaderAndTheChe
        [](ProcessedLevelData& l) { l.matchQuantity = 100; },
        {"matchQuantity: 100 is above 85, the most stacks a target takes at this stackSize"}},
       {"more trays than a board holds",
-       [](ProcessedLevelData& l) { l.allTrays.resize(257, TrayAt(0, 0, 0)); },
-       {"allTrays: 257 is above 256, the most trays a level holds"}},
+       [](ProcessedLevelData& l) { l.allTrays.resize(1025, TrayAt(0, 0, 0)); },
+       {"allTrays: 1025 is above 1024, the most trays a level holds"}},
       {"more targets than a level holds",
        [](ProcessedLevelData& l) {
-         l.allTargets.resize(1025, {"Red", 2});
+         l.allTargets.resize(4097, {"Red", 2});
        },
-       {"allTargets: 1025 is above 1024, the most targets a level holds"}},
+       {"allTargets: 4097 is above 4096, the most targets a level holds"}},
       {"more stacks than a level holds",
-       [](ProcessedLevelData& l) { l.allPlates.resize(1025, Stack(ColorType::Red)); },
-       {"allPlates: 1025 is above 1024, the most stacks a level holds"}},
+       [](ProcessedLevelData& l) { l.allPlates.resize(4097, Stack(ColorType::Red)); },
+       {"allPlates: 4097 is above 4096, the most stacks a level holds"}},
   };
   const AllColors palette = BundledPalette();
   for (const BrokenCase& c : cases) {
