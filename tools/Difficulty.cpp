@@ -3,20 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/SplitMix.h"
+
 namespace tools {
 namespace {
 
-// SplitMix64: small, seeded and the same on every platform.
-struct Rng {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-};
+using Rng = SplitMix;
 
 // How much a player would like to tap the stack now: its colour is the current target's, waits
 // in a dock already, or is the next target's; anything else comes last.

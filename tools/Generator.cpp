@@ -9,6 +9,7 @@
 #include "game/content/LevelCheck.h"
 #include "game/content/LevelFiles.h"
 #include "game/scene/SceneTuning.h"
+#include "tools/SplitMix.h"
 
 namespace tools {
 namespace {
@@ -16,21 +17,7 @@ namespace {
 constexpr float kTraySpacing = 2.0f;
 constexpr float kLayerHeight = 0.75f;
 
-struct Rng {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  template <class T>
-  void Shuffle(std::vector<T>& v) {
-    for (std::size_t i = v.size(); i > 1; --i)
-      std::swap(v[i - 1], v[static_cast<std::size_t>(Below(static_cast<int>(i)))]);
-  }
-};
+using Rng = SplitMix;
 
 // Whether a tray at `upper` covers any place of the tray at `lower` (the gray check's geometry).
 bool CoversTray(const glm::vec3& upper, const glm::vec3& lower) {
