@@ -151,6 +151,10 @@ TEST_F(RecordingLocalNotificationsTest, UnreadableStoredListReadsAsEmptyAndIsRep
       "[{\"id\":1,\"title\":\"t\",\"text\":\"\",\"smallIcon\":\"\",\"largeIcon\":\"\","
       "\"channelId\":\"\","
       "\"fireTime\":\"2024-13-01T00:00:00\"}]",
+      // Sound but for a key nested deeper than any reader builds.
+      "[{\"notes\":" + std::string(20'000, '[') + std::string(20'000, ']') +
+          ",\"id\":1,\"title\":\"t\",\"text\":\"\",\"smallIcon\":\"\",\"largeIcon\":\"\","
+          "\"channelId\":\"\",\"fireTime\":\"2024-12-01T00:00:00\"}]",
   };
   for (const std::string& text : broken) {
     SCOPED_TRACE(text);
