@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "platform/storage/native/SqliteKeyValueStore.h"
 #include "game/audio/AudioManager.h"
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
@@ -18,6 +17,7 @@
 #include "platform/sdl/DataFolder.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowScriptHost.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace platform {
 

@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "platform/storage/web/LocalStorageKeyValueStore.h"
 #include "platform/app/App.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/gl/GlPasses.h"
+#include "platform/storage/web/LocalStorageKeyValueStore.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebPage.h"

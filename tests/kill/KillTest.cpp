@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "platform/storage/native/SqliteKeyValueStore.h"
 #include "game/progress/UserProfileConstant.h"
 #include "game/progress/UserProgressModel.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "platform/storage/native/SqliteKeyValueStore.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProgressModel.h"
 #include "game/scene/GameContent.h"
 #include "platform/headless/HeadlessGame.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/GameObject.h"
-#include "platform/storage/native/SqliteKeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progress/UserProfileConstant.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace window_test {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "platform/storage/native/SqliteKeyValueStore.h"
 #include "game/progress/UserProgressModel.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace game {
 namespace {

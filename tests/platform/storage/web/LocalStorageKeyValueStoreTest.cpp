@@ -234,7 +234,8 @@ EM_JS(void, tf_fake_storage_dump_copy, (char* out, int capacity), {
     EXPECT_TRUE(tf_fake_storage_has_lone_surrogate_at("unreadable:trayfall:SoundDataKey.2"));
     EXPECT_TRUE(tf_fake_storage_has_lone_surrogate_at("unreadable:trayfall:SoundDataKey"))
         << "an earlier one set aside stays";
-    EXPECT_TRUE(tf_fake_storage_has_lone_surrogate_at("unreadable:trayfall:UserProgressData.corrupt"));
+    EXPECT_TRUE(
+        tf_fake_storage_has_lone_surrogate_at("unreadable:trayfall:UserProgressData.corrupt"));
     LocalStorageKeyValueStore next;
     EXPECT_EQ(next.GetInt("level"), 8);
     EXPECT_EQ(log.Of(LogLevel::Error).size(), 3u) << "set aside once, not again on every visit";
