@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-#include "engine/storage/native/SqliteKeyValueStore.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 #endif
 
 using namespace engine;
@@ -171,6 +171,7 @@ TEST_F(RecordingLocalNotificationsTest, UnreadableStoredListReadsAsEmptyAndIsRep
 
 #if !defined(__EMSCRIPTEN__)
 TEST_F(RecordingLocalNotificationsTest, ScheduleSurvivesReopeningTheSqliteFile) {
+  using platform::storage::SqliteKeyValueStore;
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("tf-notify-" + std::to_string(::getpid()));
   fs::create_directories(dir);
