@@ -25,48 +25,13 @@ std::string TwoTargetLevel(const std::string& name) {
   return GameFixture::LevelJson(name, 3, 2, {{0, 0, 0}}, {{1}, {1}, {3}, {3}}, {"Red", "Blue"});
 }
 
-// The script runner over the headless game of a fixture: the simulator's way of feeding it,
-// without its records, so a test can shape the board between two scripts.
-class FixtureHost : public platform::ScriptHost {
- public:
-  explicit FixtureHost(GameFixture& f) : f_(f) {
-    f_.game().SetFrameObserver([this] { runner.AfterFrame(); });
-  }
-  ~FixtureHost() override { f_.game().SetFrameObserver({}); }
-  engine::Scene& scene() override { return f_.game().scene(); }
-  game::GameSceneRefs& refs() override { return f_.game().refs(); }
-  bool Configure(const platform::ScriptAction&, std::string*) override { return true; }
-  void Start() override { f_.Start(); }
-  void Frame() override { f_.game().Frame(); }
-  double frameInterval() const override { return f_.game().frameInterval(); }
-  void Touch(int finger, glm::vec2 at, engine::TouchPhase phase) override {
-    if (phase == engine::TouchPhase::Began) {
-      f_.game().Touch(finger, at);
-    } else {
-      f_.game().Lift(finger, at);
-    }
-  }
-  void BackKey() override {}
-  bool SetClock(const engine::LocalDateTime&, std::string*) override { return true; }
-  bool Screenshot(const std::string&, std::string*) override { return true; }
-  bool QuitRequested() const override { return false; }
-  std::string notePrefix() const override { return "test"; }
-  void Run(const std::string& text) { runner.RunFrom(platform::ParseScript(text, "t.sim"), 0); }
-
-  platform::ScriptRunner runner{*this};
-
- private:
-  GameFixture& f_;
-};
-
 // A Red stack of three (a twin), a Red target with two places and no dock that takes Red: the
 // placement stops part-way and the top plate stays on the board as the stack standing at entry 0.
 struct PartWay {
   GameFixture f{Files({GameFixture::LevelJson(
       "1", 1, 2, Row(1), {{1, 3, false, true}, {3, 1, false, true}}, {"Red", "Blue", "Green"})})};
-  FixtureHost host{f};
   PartWay() {
-    host.Run("wait 0.5\n");
+    f.Play("wait 0.5\n");
     const int unlocked = f.levels().GetUnlockedDocksCount();
     for (int i = 0; i < unlocked; ++i)
       f.core().docks[static_cast<std::size_t>(i)]->color =
@@ -79,9 +44,9 @@ struct PartWay {
 TEST(SimulatorActionsTest, AnEntryFollowsTheStackLeftStandingByAPartWayPlacement) {
   PartWay p;
   game::Plate* tapped = p.f.stack(0);
-  p.host.Run("hit 0\n");
+  p.f.Play("hit 0\n");
   ASSERT_FALSE(p.f.core().isGameOver);
-  const platform::StackBook& book = p.host.runner.stacks();
+  const platform::StackBook& book = p.f.runner().stacks();
   ASSERT_NE(book.StandingAt(0), tapped) << "the placement stopped part-way";
   EXPECT_EQ(book.StandingAt(0), p.f.levels().levelInfo->allPlates.at(0).get());
   EXPECT_TRUE(book.IsOnBoard(0));
@@ -93,7 +58,7 @@ TEST(SimulatorActionsTest, AnEntryFollowsTheStackLeftStandingByAPartWayPlacement
   // A tap reaches the standing stack through the picking: its plate is sent and leaves.
   game::Plate* standing = book.StandingAt(0);
   p.f.core().docks[0]->color = game::ColorType::Red;
-  p.host.Run("tap 0\nsettle\n");
+  p.f.Play("tap 0\nsettle\n");
   EXPECT_TRUE(!standing || standing->isClicked) << "the plates left standing were played";
 }
 
