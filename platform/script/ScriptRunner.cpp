@@ -237,17 +237,20 @@ void ScriptRunner::SettleAction(const Script&, const ScriptAction&) {
 }
 
 void ScriptRunner::Next(const Script&, const ScriptAction&) {
-  // The win panel's own control when it is on screen: it also closes the panel.
+  // The win panel's own control, which also closes the panel. Without the panel the level is
+  // still on the board: loading another over it would leave its stacks standing, untracked.
   engine::GameObject* o = host_.scene().Find("NextButton");
   auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-  engine::Ref<engine::Button> next(button && button->IsInteractable() ? button : nullptr);
+  if (!button || !button->IsInteractable()) {
+    engine::Log::Error(host_.notePrefix() +
+                       ": next: no win panel on screen; nothing loaded (skip or replay leave "
+                       "the level being played)");
+    return;
+  }
+  engine::Ref<engine::Button> next(button);
   InFrame(
       [next] {
-        if (next) {
-          next->Click();
-        } else if (game::LevelManager::instance) {
-          game::LevelManager::instance->LoadNewLevel();
-        }
+        if (next) next->Click();
       },
       true);
 }

@@ -1,5 +1,6 @@
 // The script actions as a player's moves: entries that follow a stack's hand-over, the level
 // controls run inside a frame, the win panel's own control, and the times the records carry.
+#include <algorithm>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -151,4 +152,26 @@ TEST(SimulatorActionsTest, AReplayTheGameRefusesCostsOnlyItsOwnFrame) {
   EXPECT_NEAR(run.records()[after]["t"].get<double>() - run.records()[replay]["t"].get<double>(),
               1.0 / 60.0, 0.002);
   EXPECT_EQ(run.state()["level"]["name"], "1");
+}
+
+// During play there is no win panel to take the next level from: the level standing stays, and
+// the run says why nothing happened instead of building a second board over the first.
+TEST(SimulatorActionsTest, NextDuringPlayIsRefusedAndLeavesTheBoardStanding) {
+  SimRun run({TwoTargetLevel("1"), TwoTargetLevel("2")});
+  run.Run("settle\nhit 0\nnext\nsettle\n");
+  const auto& state = run.state();
+  EXPECT_EQ(state["level"]["name"], "1");
+  ASSERT_EQ(state["stacks"].size(), 4u);
+  EXPECT_EQ(state["stacks"][0]["played"], true);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(state["stacks"][i]["played"], false) << i;
+  ASSERT_EQ(state["targets"].size(), 2u) << "the first level's targets, no second set";
+  EXPECT_EQ(state["targets"][0]["filled"], 3) << "one stack's plates, no more";
+  int refusals = 0;
+  for (const auto& r : run.Of("log")) {
+    if (r["level"] == "error" && r["text"].get<std::string>().find("next") != std::string::npos)
+      ++refusals;
+  }
+  EXPECT_EQ(refusals, 1);
+  const std::vector<std::string> events = run.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "ActionStartGame"), 1);
 }
