@@ -151,7 +151,7 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
 
   Simulator::Sink sink;
   if (options.json) {
-    sink = [&out](const Simulator::Record& r) { out << r.dump() << "\n"; };
+    sink = [&out](const Simulator::Record& r) { out << JsonLine(r) << "\n"; };
   } else if (options.summary) {
     sink = [&out](const Simulator::Record& r) {
       if (r.value("type", "") == "state") out << SummaryLine(r) << "\n";
