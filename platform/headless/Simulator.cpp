@@ -209,6 +209,8 @@ void Simulator::OnStoreWrite(const StoreWrite& write) {
 }
 
 void Simulator::Poll() {
+  // The records are out once emitted: the recording services' lists are emptied, so a long run
+  // keeps none of them.
   auto& recording = engine::Services::Recording();
   const auto& reports = recording.analytics.reports();
   for (; analyticsSeen_ < reports.size(); ++analyticsSeen_) {
@@ -229,6 +231,9 @@ void Simulator::Poll() {
     r["impulse"] = engine::HapticImpulseName(impulses[hapticsSeen_]);
     Emit(std::move(r));
   }
+  recording.analytics.Clear();
+  recording.haptics.Clear();
+  analyticsSeen_ = hapticsSeen_ = 0;
   PollPanels();
 }
 
