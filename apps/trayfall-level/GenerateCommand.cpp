@@ -11,13 +11,13 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/app/CommandLine.h"
 #include "apps/trayfall-level/Commands.h"
 #include "apps/trayfall-level/Progress.h"
 #include "game/content/AllLevelData.h"
 #include "game/content/BoardRules.h"
 #include "game/content/LevelFiles.h"
 #include "game/scene/GameContent.h"
+#include "platform/app/CommandLine.h"
 #include "tools/Generator.h"
 #include "tools/Recipe.h"
 

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/app/CommandLine.h"
 #include "apps/trayfall-level/Commands.h"
 #include "apps/trayfall-level/Progress.h"
 #include "game/scene/GameContent.h"
+#include "platform/app/CommandLine.h"
 #include "tools/LevelJob.h"
 
 namespace level_tool {

@@ -77,7 +77,8 @@ void App::Apply(const AppEvents& events) {
 
 void App::Frame(const AppEvents& events, double dt, int framebufferWidth, int framebufferHeight) {
   Apply(events);
-  scene_->Step(fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_ : std::clamp(dt, 0.0, kMaxFrameSeconds));
+  scene_->Step(fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_
+                                        : std::clamp(dt, 0.0, kMaxFrameSeconds));
   if (!started_) {
     // Focus news from before the start reach the game after its start hooks, as on a phone,
     // where the app is started before it is told that it has the focus.

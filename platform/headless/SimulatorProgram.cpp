@@ -22,7 +22,6 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kFailure = 1;
 
-
 // The settings asset would be logged and left out by the game; here a bad one ends the run.
 void CheckNotificationSettings(const std::string& file) {
   auto text = game::ReadTextFile(file);

@@ -21,7 +21,7 @@ namespace platform {
 
 struct SimulatorCommandLine {
   ContentOptions content;
-  std::string storeFile;      // empty: a memory store
+  std::string storeFile;  // empty: a memory store
   std::uint64_t seed = 1;
   int fps = 60;
   std::string notificationSettingsFile;  // empty: the bundled asset

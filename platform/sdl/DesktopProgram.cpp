@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "platform/app/CommandLine.h"
 #include "engine/storage/native/SqliteKeyValueStore.h"
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/gl/GlPasses.h"
 #include "platform/script/Script.h"

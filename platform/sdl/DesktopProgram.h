@@ -23,9 +23,9 @@ namespace platform {
 
 struct DesktopCommandLine {
   ContentOptions content;
-  std::string storeFile;      // empty: progress.db in the data folder
-  std::string scriptFile;     // empty: play by hand
-  std::uint64_t seed = 0;     // 0: from the clock
+  std::string storeFile;   // empty: progress.db in the data folder
+  std::string scriptFile;  // empty: play by hand
+  std::uint64_t seed = 0;  // 0: from the clock
   bool help = false;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scenario tests on the real headless scene: build the game from level files (bundled or given as
 // JSON text), start it, tap or hit stacks by their number in the script runner's book (their index
-// in the level file), advance the clock and look. Logs are captured; the store is a fresh memory store unless a test gives its own.
+// in the level file), advance the clock and look. Logs are captured; the store is a fresh memory
+// store unless a test gives its own.
 
 #include <memory>
 #include <string>
