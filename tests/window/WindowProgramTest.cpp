@@ -96,5 +96,6 @@ TEST(WindowProgramTest, ALevelFileThatCannotBeReadEndsTheStartNamingIt) {
   auto run = window_test::RunTrayfall(dir, levels, false, "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("2.json"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("allPlates"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("missing key"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("no display"), std::string::npos) << "it stopped before the window";
 }
