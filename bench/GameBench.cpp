@@ -60,7 +60,7 @@ std::unique_ptr<platform::HeadlessGame> MakeGame(std::vector<game::TextAsset> fi
                                               {"level_list.json", game::LevelListFor(count)});
   auto headless = std::make_unique<platform::HeadlessGame>(std::move(content));
   headless->Start();
-  headless->Settle();
+  headless->runner().Settle();
   return headless;
 }
 
@@ -108,11 +108,11 @@ void BM_TapDecision(benchmark::State& state) {
     if (next >= 4) {  // the first target takes four stacks; start again on a fresh board
       state.PauseTiming();
       Rebuild(*g);
-      g->Settle();
+      g->runner().Settle();
       next = 0;
       state.ResumeTiming();
     }
-    g->Hit(next++);
+    g->runner().HitStack(next++);
   }
 }
 // A fixed count: every fourth tap needs a fresh board, and the paused rebuilds would otherwise
@@ -122,7 +122,7 @@ BENCHMARK(BM_TapDecision)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 void BM_Frame256StacksIdle(benchmark::State& state) {
   auto g = MakeGame({{"bench.json", BigLevel(64, 3, 4)}});
   for (auto _ : state) g->Frame();
-  state.counters["stacks"] = static_cast<double>(g->builtStacks().size());
+  state.counters["stacks"] = static_cast<double>(g->runner().stacks().size());
 }
 BENCHMARK(BM_Frame256StacksIdle)->Unit(benchmark::kMicrosecond);
 
@@ -154,10 +154,10 @@ void BM_WholeLevelToWin(benchmark::State& state) {
         game::GameContent::FromTexts(files, {"level_list.json", game::LevelListFor(files.size())});
     platform::HeadlessGame g(std::move(content), options);
     g.Start();
-    g.Settle();
+    g.runner().Settle();
     for (int tap : taps) {
-      g.Hit(tap);
-      g.Settle();
+      g.runner().HitStack(tap);
+      g.runner().Settle();
     }
     won = game::UserProgressModel::Instance().CurrentLevel() > kLevel;  // a win advances the level
   }

@@ -99,7 +99,7 @@ std::unique_ptr<platform::HeadlessGame> BuiltGame(int trays) {
                                               {"level_list.json", game::LevelListFor(1)});
   auto g = std::make_unique<platform::HeadlessGame>(std::move(content));
   g->Start();
-  g->Settle();
+  g->runner().Settle();
   return g;
 }
 

@@ -37,9 +37,9 @@ void BM_UiDrawListOfLevel12WithSettingsOpen(benchmark::State& state) {
   options.store = &store;
   platform::HeadlessGame game(game::GameContent::Load(game::GameContentPaths::Bundled()), options);
   game.Start();
-  game.Advance(0.5);
+  game.runner().Advance(0.5);
   game::UIManager::instance->settingsPanel->SetActive(true);
-  game.Advance(0.5);
+  game.runner().Advance(0.5);
   platform::gl::UiDrawListBuilder builder(&*atlas);
   platform::gl::UiDrawList list;
   for (auto _ : state) {

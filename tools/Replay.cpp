@@ -80,9 +80,12 @@ class Comparison {
       if (docks != state.docks)
         say("docks: model " + DocksText(state.docks) + ", game " + DocksText(docks));
     }
-    const auto& built = game_.builtStacks();
-    for (std::size_t s = 0; s < state.plates.size() && s < built.size(); ++s) {
-      const game::Plate* plate = built[s].get();
+    // Stacks by the script runner's numbering, as the model numbers them: a stack left standing
+    // by a part-way placement keeps its predecessor's number.
+    game_.runner().AfterFrame();
+    const platform::StackBook& book = game_.runner().stacks();
+    for (std::size_t s = 0; s < state.plates.size() && s < std::size_t(book.size()); ++s) {
+      const game::Plate* plate = book.StandingAt(static_cast<int>(s));
       const bool gamePlayed = !plate || plate->isClicked;
       const std::string name = "stack " + std::to_string(s);
       if (gamePlayed != state.played(static_cast<int>(s))) {
@@ -158,10 +161,11 @@ ReplayReport ReplayOnGame(const std::string& levelText, int levelNumber, const M
   game::GameEvents::ActionGameWin.Subscribe(&watch, &WinWatch::OnWin);
   game::GameEvents::ActionGameLose.Subscribe(&watch, &WinWatch::OnLose);
 
+  platform::ScriptRunner& runner = game.runner();
   game.Start();
-  game.Settle();
+  runner.Settle();
   game::LevelManager* manager = game.refs().levelManager;
-  if (!manager || !manager->levelInfo || game.builtStacks().empty())
+  if (!manager || !manager->levelInfo || runner.stacks().size() == 0)
     throw std::runtime_error("the game built no level from it");
   Comparison comparison(game, model, manager->levelInfo->allTrays);
   State state = model.Start();
@@ -171,16 +175,16 @@ ReplayReport ReplayOnGame(const std::string& levelText, int levelNumber, const M
     const int stack = taps[i];
     const std::string when =
         "tap " + std::to_string(i + 1) + " (stack " + std::to_string(stack) + ")";
-    if (!game.Hit(stack)) {
+    if (!runner.HitStack(stack)) {
       report.disagreements.push_back(when + ": the game has no such stack");
       break;
     }
     model.Tap(state, stack);
-    if (!game.Settle()) report.disagreements.push_back(when + ": the game did not come to rest");
+    if (!runner.Settle()) report.disagreements.push_back(when + ": the game did not come to rest");
     comparison.Compare(state, when, report.disagreements);
     if (state.result != Result::Playing) break;
   }
-  game.Settle();
+  runner.Settle();
   const bool modelWon = state.result == Result::Won;
   report.won = watch.wins == 1 && watch.losses == 0;
   report.lost = watch.losses > 0;

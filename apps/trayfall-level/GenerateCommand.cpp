@@ -11,13 +11,13 @@
 #include <sstream>
 #include <thread>
 
-#include "apps/trayfall-level/Arguments.h"
 #include "apps/trayfall-level/Commands.h"
 #include "apps/trayfall-level/Progress.h"
 #include "game/content/AllLevelData.h"
 #include "game/content/BoardRules.h"
 #include "game/content/LevelFiles.h"
 #include "game/scene/GameContent.h"
+#include "platform/app/CommandLine.h"
 #include "tools/Generator.h"
 #include "tools/Recipe.h"
 
@@ -261,10 +261,10 @@ int Generate(const std::vector<std::string>& raw) {
   std::string recipe, outDir, table, out, scriptOut;
   int only = 0;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  Arguments a(raw);
+  platform::CommandLine a(raw);
   const auto number = [&](const std::string& option, const std::string& v, long long lo,
                           long long hi, int& into) {
-    auto n = WholeNumber(v);
+    auto n = platform::WholeNumber(v);
     if (!n || *n < lo || *n > hi) {
       UsageError(option + ": expected a whole number from " + std::to_string(lo) + " to " +
                      std::to_string(hi) + ", found " + v,

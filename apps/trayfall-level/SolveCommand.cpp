@@ -5,10 +5,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "apps/trayfall-level/Arguments.h"
 #include "apps/trayfall-level/Commands.h"
 #include "apps/trayfall-level/Progress.h"
 #include "game/scene/GameContent.h"
+#include "platform/app/CommandLine.h"
 #include "tools/LevelJob.h"
 
 namespace level_tool {
@@ -73,7 +73,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 int ParseSolveArgs(const std::vector<std::string>& raw, SolveArgs& args) {
-  Arguments a(raw);
+  platform::CommandLine a(raw);
   bool optionsDone = false;
   while (!a.done()) {
     const std::string arg = a.current();
@@ -88,17 +88,17 @@ int ParseSolveArgs(const std::vector<std::string>& raw, SolveArgs& args) {
       args.proof.replay = false;
       a.Skip();
     } else if (auto v = a.Value("--docks", missing)) {
-      auto n = WholeNumber(*v);
+      auto n = platform::WholeNumber(*v);
       if (!n || *n < 1 || *n > 5)
         return UsageError("--docks: expected 1 to 5, found " + *v, kSolveUsage);
       args.docks = static_cast<int>(*n);
     } else if (auto v = a.Value("--level", missing)) {
-      auto n = WholeNumber(*v);
+      auto n = platform::WholeNumber(*v);
       if (!n || *n < 1 || *n > 100000)
         return UsageError("--level: expected a level number, found " + *v, kSolveUsage);
       args.level = static_cast<int>(*n);
     } else if (auto v = a.Value("--max-states", missing)) {
-      auto n = WholeNumber(*v);
+      auto n = platform::WholeNumber(*v);
       if (!n || *n < 1)
         return UsageError("--max-states: expected a positive number, found " + *v, kSolveUsage);
       args.proof.solve.maxStates = static_cast<std::uint64_t>(*n);

@@ -51,11 +51,11 @@ std::unique_ptr<platform::HeadlessGame> LevelTwelveInFlight() {
   options.screenHeight = kHeight;
   auto g = std::make_unique<platform::HeadlessGame>(std::move(content), options);
   g->Start();
-  g->Settle();
+  g->runner().Settle();
   // Three stacks played in a row: plates of several stacks in the air, trails, landing smoke.
   for (int index : {40, 44, 60}) {
-    g->Tap(index);
-    g->Advance(0.2);
+    g->runner().TapStack(index);
+    g->runner().Advance(0.2);
   }
   return g;
 }

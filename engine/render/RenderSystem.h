@@ -38,11 +38,18 @@ class RenderSystem : public SceneSystem {
 
   void OnComponentDestroyed(Component* component) override;
 
+  // Entries the lists hold, holes left by removals included: at most about twice what is shown,
+  // whether or not anything reads the lists (headless play never does).
+  std::size_t heldEntries() const {
+    return meshes_.held() + sprites_.held() + particles_.held() + trails_.held();
+  }
+
  private:
   // One list of shown pieces. Order kept: it is the order things were shown, which decides what
   // is drawn over what among blended pieces of one kind. Adding and removing cost O(1): a removal
-  // leaves a hole that the next read closes, so hiding a whole board costs linear time, not a
-  // search and a shift per piece.
+  // leaves a hole that the next read closes, or the removal itself once holes are half the list,
+  // so hiding a whole board costs linear time, not a search and a shift per piece, and a list
+  // nobody reads does not grow with every piece ever shown.
   template <class T>
   class ShownList {
    public:
@@ -55,18 +62,21 @@ class RenderSystem : public SceneSystem {
       if (it == index_.end()) return;
       list_[it->second] = nullptr;
       index_.erase(it);
-      ++holes_;
+      if (++holes_ * 2 > list_.size()) Close();
     }
     const std::vector<T*>& items() const {
-      if (holes_ > 0) {
-        std::erase(list_, nullptr);
-        for (std::size_t i = 0; i < list_.size(); ++i) index_[list_[i]] = i;
-        holes_ = 0;
-      }
+      if (holes_ > 0) Close();
       return list_;
     }
+    std::size_t held() const { return list_.size(); }
 
    private:
+    void Close() const {
+      std::erase(list_, nullptr);
+      for (std::size_t i = 0; i < list_.size(); ++i) index_[list_[i]] = i;
+      holes_ = 0;
+    }
+
     mutable std::vector<T*> list_;
     mutable std::unordered_map<const T*, std::size_t> index_;
     mutable std::size_t holes_ = 0;

@@ -24,13 +24,11 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   return engine::ReadTextFile(path);
 }
 
-std::string GameContent::DefaultAssetsDir() {
-  if (const char* env = std::getenv("TRAYFALL_ASSETS")) return env;
-  return TRAYFALL_ASSETS_DIR;
-}
+std::string GameContent::DefaultAssetsDir() { return TRAYFALL_ASSETS_DIR; }
 
-GameContentPaths GameContentPaths::Bundled() {
-  std::string root = GameContent::DefaultAssetsDir();
+GameContentPaths GameContentPaths::Bundled() { return In(GameContent::DefaultAssetsDir()); }
+
+GameContentPaths GameContentPaths::In(const std::string& root) {
   return {root + "/levels", root + "/levels/level_list.json", root + "/palette.json",
           root + "/tuning.json"};
 }

@@ -22,8 +22,10 @@ struct GameContentPaths {
   std::string paletteFile;
   std::string tuningFile;  // optional: missing means the built-in values
 
-  // The bundled assets (the folder given at build time, or $TRAYFALL_ASSETS when set).
+  // The bundled assets, in the folder given at build time.
   static GameContentPaths Bundled();
+  // The same files in another assets folder (the page's packed file system).
+  static GameContentPaths In(const std::string& assetsDir);
 };
 
 class GameContent {

@@ -1,10 +1,12 @@
 #pragma once
-// The game as a running app, the same on the desktop and in the browser: one frame takes what the
-// platform collected (touches, back key, screen size, focus, close), steps the scene by the frame's
-// time, draws the passes in order (the board, then the interface) and updates the sound. The
-// front-end owns the window, the context and the loop that calls Frame.
+// The game as a running app, the same in the window, in the browser and headless: one frame takes
+// what the platform collected (touches, back key, screen size, focus, close), steps the scene by
+// the frame's time, draws the passes in order (the board, then the interface) and updates the
+// sound. The front-end owns the window, the context and the loop that calls Frame; headless play
+// is an App with no passes, no sound and a fixed clock.
 //
-// One App at a time: it installs the store and the services for the whole process.
+// One App at a time: constructing one gives the process a fresh start (event hub, progress
+// record, services, installed store, global random seed), as a new run of the app would.
 
 #include <memory>
 #include <string>
@@ -25,9 +27,14 @@ struct AppSetup {
   std::unique_ptr<game::GameContent> content;
   engine::KeyValueStore* store = nullptr;  // not owned; must outlive the app
   std::string dataPath;                    // where the game may write its files
+  std::string assetsDir;                   // the bundled assets; empty: the build's folder
   int screenWidth = 540;                   // drawable pixels at the start
   int screenHeight = 960;
   std::uint64_t seed = 0;  // 0: from the clock
+  // Headless: every frame steps exactly this many seconds, whatever time the front-end measured,
+  // and the services are the engine's recording ones. 0: real time (capped at
+  // kMaxFrameSeconds) and the services of a running app (AppServices).
+  double fixedFrameSeconds = 0.0;
 };
 
 class App {
@@ -43,32 +50,43 @@ class App {
 
   // Passes are drawn in the order added; not owned.
   void AddPass(FramePass* pass) { passes_.push_back(pass); }
-  void SetAudio(AudioOutput* audio) { audio_ = audio; }
+  // The sound output, once it can play; the game's music starts with it (or with the game's
+  // start, when the output came first).
+  void SetAudio(AudioOutput* audio);
 
   // One frame of `dt` seconds of real time (capped at kMaxFrameSeconds), drawn into a framebuffer
   // of that size.
   void Frame(const AppEvents& events, double dt, int framebufferWidth, int framebufferHeight);
+  // Focus news outside a frame (a page hidden gets no frames): delivered now once the game has
+  // started, else with the start, like the focus changes of a frame's events.
+  void FocusChanged(bool focused);
   // Draws the current state again without stepping (for a screenshot of what is on screen).
   void Redraw(int framebufferWidth, int framebufferHeight);
   // The game asked to end (its quit control, or a close request that went that way).
-  bool quitRequested() const { return services_.application.quitRequested(); }
+  bool quitRequested() const;
   bool started() const { return started_; }
 
   engine::Scene& scene() { return *scene_; }
   game::GameSceneRefs& refs() { return refs_; }
-  AppServices& services() { return services_; }
+  game::GameContent& content() { return *content_; }
+  engine::KeyValueStore& store() { return *store_; }
+  // The seconds one frame steps on the fixed clock; 0 on real time.
+  double fixedFrameSeconds() const { return fixedFrameSeconds_; }
 
  private:
   void Apply(const AppEvents& events);
 
   std::unique_ptr<game::GameContent> content_;
   AppServices services_;
+  engine::KeyValueStore* store_;
+  double fixedFrameSeconds_;
   std::unique_ptr<engine::Scene> scene_;
   game::GameSceneRefs refs_;
   ScreenFit fit_;
   std::vector<FramePass*> passes_;
   AudioOutput* audio_ = nullptr;
   bool started_ = false;
+  std::vector<bool> focusBeforeStart_;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/FramePass.h"
 #include "platform/audio/SoundBank.h"
 
 namespace engine {
@@ -32,11 +33,12 @@ namespace platform::audio {
 
 class OpenAlBackend;
 
-class OpenAlAudio {
+// It is the sound output of the shared frame loop (App::SetAudio) in the window and the page.
+class OpenAlAudio : public AudioOutput {
  public:
   // `soundFolder`: where the recipes are (one "<clip>.json" per clip).
   explicit OpenAlAudio(std::string soundFolder = BundledSoundFolder());
-  ~OpenAlAudio();
+  ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
@@ -46,6 +48,7 @@ class OpenAlAudio {
   bool Init(std::string* warning = nullptr);
   // Once per frame after the scene step; cheap, and safe to call before Init or without a device.
   void Update();
+  void Update(double) override { Update(); }
   // The browser starts audio suspended until the page is touched: call this from the first touch
   // or key press. Nothing to do natively.
   void Resume();

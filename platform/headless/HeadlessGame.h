@@ -1,27 +1,24 @@
 #pragma once
-// The game without a window: the real scene on a fixed-step clock, driven by scripted touches and
-// direct hits, with a key-value store and the recording services. The simulator, the level tool
-// and the tests all play through it.
+// The game without a window: the shared frame loop (App) with no draw passes, no sound and a
+// fixed clock, fed by the script runner. The simulator, the level tools, the benchmarks and the
+// tests all play through it, and tap and number stacks through its runner, the same way the
+// window's scripts do.
 //
-// One HeadlessGame at a time: constructing one gives the process a fresh start (event hub,
-// progress record, services, installed store, global random seed), as a new run of the app would.
+// One HeadlessGame at a time (it is one App): constructing one gives the process a fresh start.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Scene.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "game/scene/GameContent.h"
-#include "game/scene/GameScene.h"
-
-namespace game {
-class Plate;
-class LevelInfo;
-}  // namespace game
+#include "platform/app/App.h"
+#include "platform/script/ScriptHost.h"
+#include "platform/script/ScriptRunner.h"
 
 namespace platform {
 
@@ -33,57 +30,66 @@ struct HeadlessOptions {
   int screenHeight = 1920;
 };
 
-class HeadlessGame {
+class HeadlessGame : public ScriptHost {
  public:
   HeadlessGame(std::unique_ptr<game::GameContent> content, HeadlessOptions options = {});
-  ~HeadlessGame();
+  ~HeadlessGame() override;
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  // Runs the first frame: every start hook, and with it the first level build.
-  void Start();
-  void Frame();
-  void Advance(double seconds);
-  // Advances until no tween runs and no delayed sequence is pending, at most `maxSeconds`.
-  // Answers whether it came to rest.
-  bool Settle(double maxSeconds = 60.0);
-  bool Busy() const;
+  // Runs the first frame, when it has not run yet: every start hook, and with it the first level
+  // build.
+  void Start() { runner_.EnsureStarted(); }
+  // One frame on the fixed clock (the first one is the start).
+  void Frame() override;
+  // Taps, hits, waits and settles: the script's actions, with the one numbering of stacks.
+  ScriptRunner& runner() { return runner_; }
 
-  // A touch at the screen position of built stack `index` (its collider's centre), and the lift
-  // one frame later, through the real picking. False when there is no such stack.
-  bool Tap(int index);
-  // That stack's HitCallback, as a tap that reached it. False when there is no such stack.
-  bool Hit(int index);
-  void Touch(int finger, glm::vec2 screen);
-  void Lift(int finger, glm::vec2 screen);
+  // A finger down and up at screen pixels; the game sees it in the next frame.
+  void Touch(int finger, glm::vec2 screen) { Touch(finger, screen, engine::TouchPhase::Began); }
+  void Lift(int finger, glm::vec2 screen) { Touch(finger, screen, engine::TouchPhase::Ended); }
 
-  // The stacks of the level as built (entry i of allPlates at build time); empty Refs for stacks
-  // destroyed since. Updated whenever a new level has been built.
-  const std::vector<engine::Ref<game::Plate>>& builtStacks() const { return builtStacks_; }
-  glm::vec2 ScreenPositionOf(const game::Plate& plate) const;
+  App& app() { return app_; }
+  engine::Scene& scene() override { return app_.scene(); }
+  game::GameSceneRefs& refs() override { return app_.refs(); }
+  game::GameContent& content() { return app_.content(); }
+  engine::KeyValueStore& store() { return app_.store(); }
+  double frameInterval() const override { return 1.0 / fps_; }
 
-  engine::Scene& scene() { return *scene_; }
-  game::GameSceneRefs& refs() { return refs_; }
-  game::GameContent& content() { return *content_; }
-  engine::KeyValueStore& store() { return *store_; }
-  double frameInterval() const { return 1.0 / fps_; }
-
-  // Called after every frame, whoever asked for it (Advance, Settle, Tap...); for observers that
-  // poll what the game recorded during the frame. Empty: none.
+  // Called after every frame, whoever asked for it (a wait, a settle, a tap...); for observers
+  // that poll what the game recorded during the frame. Empty: none.
   void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+  // Called as each script action starts and once it has run. Empty: none.
+  using ActionObserver = std::function<void(const ScriptAction&)>;
+  void SetActionObservers(ActionObserver starting, ActionObserver done) {
+    actionStarting_ = std::move(starting);
+    actionDone_ = std::move(done);
+  }
+
+  // The script runner's view of this program.
+  bool SetScreen(const ScreenSetUp& screen, std::string* problem) override;
+  void RunFirstFrame() override { Step(); }
+  void Touch(int finger, glm::vec2 screen, engine::TouchPhase phase) override;
+  void BackKey() override { events_.back = true; }
+  bool SetClock(const engine::LocalDateTime& at, std::string* problem) override;
+  bool Screenshot(const std::string& path, std::string* problem) override;
+  bool QuitRequested() const override { return app_.quitRequested(); }
+  std::string notePrefix() const override { return "sim"; }
+  void ActionStarting(const ScriptAction& action) override;
+  void ActionDone(const ScriptAction& action) override;
 
  private:
-  void NoteBuild();
+  static AppSetup Setup(std::unique_ptr<game::GameContent> content, engine::KeyValueStore* store,
+                        const HeadlessOptions& options);
+  void Step();
 
-  std::unique_ptr<game::GameContent> content_;
   engine::MemoryKeyValueStore ownStore_;
-  engine::KeyValueStore* store_;
   int fps_;
-  std::unique_ptr<engine::Scene> scene_;
-  game::GameSceneRefs refs_;
-  const game::LevelInfo* lastInfo_ = nullptr;
-  std::vector<engine::Ref<game::Plate>> builtStacks_;
+  App app_;
+  AppEvents events_;
+  ScriptRunner runner_{*this};
   std::function<void()> frameObserver_;
+  ActionObserver actionStarting_, actionDone_;
 };
 
 }  // namespace platform

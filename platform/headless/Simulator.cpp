@@ -77,15 +77,19 @@ Simulator::~Simulator() {
   if (audioListener_ >= 0) engine::AudioSource::RemoveListener(audioListener_);
   game::GameEvents::SetFireObserver({});
   store_->SetObserver({});
-  if (game_) game_->SetFrameObserver({});
+  if (game_) {
+    game_->SetFrameObserver({});
+    game_->SetActionObservers({}, {});
+  }
   game_.reset();
 }
 
 void Simulator::Run(const Script& script) {
-  std::size_t next = runner_.RunSetUp(script);
   Build();
-  runner_.RunFrom(script, next);
-  runner_.EnsureStarted();
+  ScriptRunner& runner = game_->runner();
+  std::size_t next = runner.RunSetUp(script);
+  runner.RunFrom(script, next);
+  runner.EnsureStarted();
   Poll();
   Emit(State());
 }
@@ -94,8 +98,6 @@ void Simulator::Build() {
   // The content moved into the first game; a second run would build on nothing.
   if (!content_) throw std::logic_error("a simulator runs one script; make a new one for the next");
   game_ = std::make_unique<HeadlessGame>(std::move(content_), headless_);
-  if (hasSafeArea_)
-    engine::Screen::SetSafeArea({safeArea_[0], safeArea_[1], safeArea_[2], safeArea_[3]});
   using Notification::Scripts::NotificationSettings;
   NotificationSettings::ResetForTests();
   if (!options_.notificationSettingsFile.empty())
@@ -123,8 +125,9 @@ void Simulator::InstallObservers() {
         r["mute"] = e.mute;
         Emit(std::move(r));
       });
+  game_->SetActionObservers([this](const ScriptAction& a) { ActionStarting(a); },
+                            [this](const ScriptAction& a) { ActionDone(a); });
   game_->SetFrameObserver([this] {
-    runner_.AfterFrame();
     Poll();
     if (options_.afterFrame) options_.afterFrame();
   });
@@ -152,49 +155,6 @@ void Simulator::InstallObservers() {
   }
 }
 
-bool Simulator::Configure(const ScriptAction& action, std::string* problem) {
-  if (action.verb != "screen") {
-    *problem = "the simulator cannot set this up";
-    return false;
-  }
-  headless_.screenWidth = action.args.at("width").get<int>();
-  headless_.screenHeight = action.args.at("height").get<int>();
-  hasSafeArea_ = action.args.contains("safeX");
-  if (hasSafeArea_) {
-    safeArea_[0] = action.args.at("safeX").get<float>();
-    safeArea_[1] = action.args.at("safeY").get<float>();
-    safeArea_[2] = action.args.at("safeWidth").get<float>();
-    safeArea_[3] = action.args.at("safeHeight").get<float>();
-  }
-  return true;
-}
-
-void Simulator::Start() { game_->Start(); }
-
-void Simulator::Touch(int finger, glm::vec2 screen, engine::TouchPhase phase) {
-  game_->scene().GetSystem<engine::InputSystem>().QueueTouch({finger, screen, phase});
-}
-
-void Simulator::BackKey() {
-  game_->scene().GetSystem<engine::InputSystem>().QueueKeyDown(engine::Key::Escape);
-}
-
-bool Simulator::SetClock(const engine::LocalDateTime& at, std::string*) {
-  engine::Services::Recording().clock.Set(at);
-  return true;
-}
-
-bool Simulator::Screenshot(const std::string& path, std::string*) {
-  // Scripts written for the window run here too; there is simply no picture to keep.
-  engine::Log::Warning("sim: screenshot " + path +
-                       ": the simulator draws nothing; no file written");
-  return true;
-}
-
-bool Simulator::QuitRequested() const {
-  return engine::Services::Recording().application.quitRequested();
-}
-
 void Simulator::ActionStarting(const ScriptAction& action) {
   Record r = Make("action");
   r["line"] = action.line;
@@ -203,8 +163,10 @@ void Simulator::ActionStarting(const ScriptAction& action) {
   Emit(std::move(r));
 }
 
-void Simulator::ActionDone(const ScriptAction&) {
-  if (game_) Poll();
+void Simulator::ActionDone(const ScriptAction& action) {
+  // Set-up actions come before the game's first frame: nothing to poll yet.
+  const ActionSyntax* syntax = FindAction(action.verb);
+  if (!syntax || !syntax->beforeStart) Poll();
 }
 
 double Simulator::Now() const { return game_ ? Millis(game_->scene().clock().time) : 0.0; }
@@ -247,6 +209,8 @@ void Simulator::OnStoreWrite(const StoreWrite& write) {
 }
 
 void Simulator::Poll() {
+  // The records are out once emitted: the recording services' lists are emptied, so a long run
+  // keeps none of them.
   auto& recording = engine::Services::Recording();
   const auto& reports = recording.analytics.reports();
   for (; analyticsSeen_ < reports.size(); ++analyticsSeen_) {
@@ -267,6 +231,9 @@ void Simulator::Poll() {
     r["impulse"] = engine::HapticImpulseName(impulses[hapticsSeen_]);
     Emit(std::move(r));
   }
+  recording.analytics.Clear();
+  recording.haptics.Clear();
+  analyticsSeen_ = hapticsSeen_ = 0;
   PollPanels();
 }
 
@@ -313,7 +280,7 @@ Simulator::Record Simulator::State() {
   r["switches"] = SwitchesState();
   r["reminders"] = RemindersState();
   r["channels"] = ChannelsState();
-  r["quit"] = engine::Services::Recording().application.quitRequested();
+  r["quit"] = game_->QuitRequested();
   return r;
 }
 
@@ -377,9 +344,9 @@ Simulator::Record Simulator::DocksState() {
 }
 
 Simulator::Record Simulator::StacksState() {
-  runner_.AfterFrame();
+  game_->runner().AfterFrame();
   Record stacks = Record::array();
-  const StackBook& book = runner_.stacks();
+  const StackBook& book = game_->runner().stacks();
   for (int i = 0; i < book.size(); ++i) {
     const StackBook::Entry& entry = book.entries()[static_cast<std::size_t>(i)];
     const game::Plate* plate = entry.plate.get();

@@ -21,8 +21,6 @@
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/ObservedKeyValueStore.h"
 #include "platform/script/Script.h"
-#include "platform/script/ScriptHost.h"
-#include "platform/script/ScriptRunner.h"
 
 namespace platform {
 
@@ -36,7 +34,7 @@ struct SimulatorOptions {
   std::function<void()> afterFrame;
 };
 
-class Simulator : private ScriptHost {
+class Simulator {
  public:
   using Record = nlohmann::ordered_json;
   using Sink = std::function<void(const Record&)>;
@@ -66,21 +64,8 @@ class Simulator : private ScriptHost {
     bool shown = false;
   };
 
-  // The script runner's view of this program.
-  engine::Scene& scene() override { return game_->scene(); }
-  game::GameSceneRefs& refs() override { return game_->refs(); }
-  bool Configure(const ScriptAction& action, std::string* problem) override;
-  void Start() override;
-  void Frame() override { game_->Frame(); }
-  double frameInterval() const override { return game_->frameInterval(); }
-  void Touch(int finger, glm::vec2 screen, engine::TouchPhase phase) override;
-  void BackKey() override;
-  bool SetClock(const engine::LocalDateTime& at, std::string* problem) override;
-  bool Screenshot(const std::string& path, std::string* problem) override;
-  bool QuitRequested() const override;
-  std::string notePrefix() const override { return "sim"; }
-  void ActionStarting(const ScriptAction& action) override;
-  void ActionDone(const ScriptAction& action) override;
+  void ActionStarting(const ScriptAction& action);
+  void ActionDone(const ScriptAction& action);
 
   void Build();
   void InstallObservers();
@@ -110,10 +95,7 @@ class Simulator : private ScriptHost {
   std::unique_ptr<ObservedKeyValueStore> store_;
   std::unique_ptr<HeadlessGame> game_;
   HeadlessOptions headless_;
-  bool hasSafeArea_ = false;
-  float safeArea_[4] = {0, 0, 0, 0};
 
-  ScriptRunner runner_{*this};
   int logSink_ = -1;
   int audioListener_ = -1;
   std::size_t analyticsSeen_ = 0;

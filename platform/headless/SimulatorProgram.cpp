@@ -22,26 +22,6 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kFailure = 1;
 
-std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  return std::stoull(text);
-}
-
-std::unique_ptr<game::GameContent> LoadContent(const SimulatorCommandLine& options) {
-  game::GameContentPaths paths = game::GameContentPaths::Bundled();
-  if (!options.levelsDir.empty()) paths.levelsDir = options.levelsDir;
-  if (!options.levelListFile.empty()) paths.levelListFile = options.levelListFile;
-  auto content = game::GameContent::Load(paths);
-  // The game would log a bad file and carry on; a tool names it and stops before playing.
-  game::ReadAllLevelData(content->prefabs.levelDataJson);
-  for (const auto& file : content->prefabs.processedLevelDataFiles)
-    game::ReadProcessedLevelData(file);
-  return content;
-}
-
 // The settings asset would be logged and left out by the game; here a bad one ends the run.
 void CheckNotificationSettings(const std::string& file) {
   auto text = game::ReadTextFile(file);
@@ -58,10 +38,8 @@ std::string SimulatorUsage() {
   return "usage: trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps "
          "N]\n"
          "                    [--notification-settings FILE] [--script FILE|-] [--json] "
-         "[--summary]\n"
-         "  --levels DIR        baked level files, in the order of the number in their names "
-         "(default: bundled)\n"
-         "  --level-list FILE   the level list (default: bundled)\n"
+         "[--summary]\n" +
+         std::string(ContentUsage()) +
          "  --store FILE        SQLite key-value store, so progress carries across runs (default: "
          "memory)\n"
          "  --seed N            seed of the engine's random generator (default 1)\n"
@@ -78,37 +56,41 @@ std::string SimulatorUsage() {
 
 CommandLineResult ParseSimulatorCommandLine(const std::vector<std::string>& args) {
   SimulatorCommandLine options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
+  CommandLine line(args);
+  while (!line.done()) {
+    const std::string arg = line.current();
+    bool missing = false;
+    const auto file = [&](const char* name, std::string& into) {
+      auto v = line.Value(name, missing);
+      if (v && v->empty()) missing = true;
+      if (v && !v->empty()) into = *v;
+      return v.has_value();
     };
-    std::string text;
-    if (arg == "--json") {
+    if (line.Flag("--json")) {
       options.json = true;
-    } else if (arg == "--summary") {
+    } else if (line.Flag("--summary")) {
       options.summary = true;
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (line.Flag("--help") || line.Flag("-h")) {
       options.help = true;
-    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" ||
-               arg == "--script" || arg == "--notification-settings") {
-      if (!value(text) || text.empty()) return {std::nullopt, arg + " needs a value"};
-      (arg == "--levels"       ? options.levelsDir
-       : arg == "--level-list" ? options.levelListFile
-       : arg == "--store"      ? options.storeFile
-       : arg == "--script"     ? options.scriptFile
-                               : options.notificationSettingsFile) = text;
-    } else if (arg == "--seed") {
-      auto seed = value(text) ? ParseUnsigned(text) : std::nullopt;
+    } else if (ContentOption(line, options.content, missing) ||
+               file("--store", options.storeFile) || file("--script", options.scriptFile) ||
+               file("--notification-settings", options.notificationSettingsFile)) {
+      if (missing) return {std::nullopt, arg + " needs a value"};
+    } else if (auto v = line.Value("--seed", missing)) {
+      auto seed = UnsignedNumber(*v);
       if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
       options.seed = *seed;
-    } else if (arg == "--fps") {
-      auto fps = value(text) ? ParseUnsigned(text) : std::nullopt;
+    } else if (auto v = line.Value("--fps", missing)) {
+      auto fps = UnsignedNumber(*v);
       if (!fps || *fps < 1 || *fps > 1000)
         return {std::nullopt, "--fps needs a whole number from 1 to 1000"};
       options.fps = static_cast<int>(*fps);
+    } else if (missing && arg == "--seed") {
+      return {std::nullopt, "--seed needs a whole number, 0 or more"};
+    } else if (missing && arg == "--fps") {
+      return {std::nullopt, "--fps needs a whole number from 1 to 1000"};
+    } else if (missing) {
+      return {std::nullopt, arg + " needs a value"};
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
@@ -134,7 +116,7 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
   std::unique_ptr<game::GameContent> content;
   Script script;
   try {
-    content = LoadContent(options);
+    content = LoadContent(options.content);
     if (!options.notificationSettingsFile.empty())
       CheckNotificationSettings(options.notificationSettingsFile);
     script = options.scriptFile.empty() ? ParseScript("settle\n", "(no script)")
@@ -168,7 +150,7 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
 
   Simulator::Sink sink;
   if (options.json) {
-    sink = [&out](const Simulator::Record& r) { out << r.dump() << "\n"; };
+    sink = [&out](const Simulator::Record& r) { out << JsonLine(r) << "\n"; };
   } else if (options.summary) {
     sink = [&out](const Simulator::Record& r) {
       if (r.value("type", "") == "state") out << SummaryLine(r) << "\n";

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/StartUp.h"
+
 namespace platform {
 
 struct SimulatorCommandLine {
-  std::string levelsDir;      // empty: the bundled levels
-  std::string levelListFile;  // empty: the bundled list
-  std::string storeFile;      // empty: a memory store
+  ContentOptions content;
+  std::string storeFile;  // empty: a memory store
   std::uint64_t seed = 1;
   int fps = 60;
   std::string notificationSettingsFile;  // empty: the bundled asset

@@ -95,7 +95,69 @@ std::string StateText(const Record& r) {
   return text;
 }
 
+// The length of the UTF-8 character starting at text[i], or 0 when no whole, shortest-form
+// character (U+0000 to U+10FFFF, no surrogate) starts there.
+std::size_t Utf8Length(const std::string& text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  }
+  const unsigned char second = byte(i + 1);
+  if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
+  if (lead == 0xED && second > 0x9F) return 0;  // a surrogate
+  if (lead == 0xF0 && second < 0x90) return 0;  // overlong
+  if (lead == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
+  return length;
+}
+
+std::string Utf8Escaped(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (std::size_t length = Utf8Length(text, i)) {
+      out.append(text, i, length);
+      i += length;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[i]));
+    out += escaped;
+    ++i;
+  }
+  return out;
+}
+
+Record Utf8Escaped(const Record& record) {
+  if (record.is_string()) return Utf8Escaped(record.get<std::string>());
+  if (record.is_array()) {
+    Record out = Record::array();
+    for (const auto& item : record) out.push_back(Utf8Escaped(item));
+    return out;
+  }
+  if (record.is_object()) {
+    Record out = Record::object();
+    for (const auto& [key, value] : record.items()) out[Utf8Escaped(key)] = Utf8Escaped(value);
+    return out;
+  }
+  return record;
+}
+
 }  // namespace
+
+std::string JsonLine(const Record& record) {
+  try {
+    return record.dump();
+  } catch (const nlohmann::json::type_error&) {
+    // Only text that is not UTF-8 makes dump refuse; the escaped copy always dumps.
+    return Utf8Escaped(record).dump();
+  }
+}
 
 std::string HumanText(const Record& record) {
   if (record.value("type", "") == "state") return StateText(record);

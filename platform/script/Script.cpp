@@ -42,7 +42,7 @@ const std::vector<ActionSyntax>& ActionTable() {
        {},
        false,
        "advance until no tween, flight or delayed sequence is pending (at most 60 s)"},
-      {"next", {}, {}, false, "the level manager's LoadNewLevel"},
+      {"next", {}, {}, false, "the win panel's next control (refused while a level is played)"},
       {"replay", {}, {}, false, "the panels' replay control"},
       {"skip", {}, {}, false, "the level manager's SkipLevel"},
       {"play-hard", {}, {}, false, "the level manager's PlayHardLevel"},

@@ -3,11 +3,13 @@
 // simulator implements it on a fixed clock; the window feeds touches through its event queue and
 // draws every frame it runs.
 
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
+#include "engine/render/Rect.h"
 #include "engine/services/LocalDateTime.h"
 #include "platform/script/Script.h"
 
@@ -20,6 +22,13 @@ struct GameSceneRefs;
 
 namespace platform {
 
+// The screen a script's `screen` line asks for, before the game's first frame.
+struct ScreenSetUp {
+  int width = 0;  // drawable pixels
+  int height = 0;
+  std::optional<engine::Rect> safeArea;  // none: the whole screen
+};
+
 class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
@@ -28,11 +37,11 @@ class ScriptHost {
   virtual engine::Scene& scene() = 0;
   virtual game::GameSceneRefs& refs() = 0;
 
-  // Set-up actions (those marked beforeStart) reach the host before the game is built. False with
-  // `problem` set when this program cannot honour one.
-  virtual bool Configure(const ScriptAction& action, std::string* problem) = 0;
+  // The screen the game starts on (a script's `screen` line, before the first frame). False with
+  // `problem` set when this program cannot honour it.
+  virtual bool SetScreen(const ScreenSetUp& screen, std::string* problem) = 0;
   // Runs the game's first frame; called once, before the first action that needs the game.
-  virtual void Start() = 0;
+  virtual void RunFirstFrame() = 0;
   // One frame, as the program runs its frames (the window also draws and presents it).
   virtual void Frame() = 0;
   virtual double frameInterval() const = 0;

@@ -17,6 +17,7 @@
 #include "game/board/Plate.h"
 #include "game/level/LevelManager.h"
 #include "game/notifications/NotificationController.h"
+#include "game/scene/GameLife.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/UIManager.h"
 
@@ -38,11 +39,17 @@ class FrameCall : public engine::Component {
 
 // A level change has at most this long to build the next level (a skip waits 0.1 s).
 constexpr double kBuildPatience = 2.0;
-constexpr double kSettleLimit = 60.0;
 
-bool Busy(engine::Scene& scene) {
-  return scene.GetSystem<engine::TweenManager>().RunningCount() > 0 ||
-         scene.GetSystem<engine::Scheduler>().RunningCount() > 0;
+ScreenSetUp ScreenOf(const ScriptAction& action) {
+  ScreenSetUp screen;
+  screen.width = action.args.at("width").get<int>();
+  screen.height = action.args.at("height").get<int>();
+  if (action.args.contains("safeX")) {
+    screen.safeArea = engine::Rect{
+        action.args.at("safeX").get<float>(), action.args.at("safeY").get<float>(),
+        action.args.at("safeWidth").get<float>(), action.args.at("safeHeight").get<float>()};
+  }
+  return screen;
 }
 
 }  // namespace
@@ -51,7 +58,7 @@ const ScriptRunner::Verb* ScriptRunner::FindVerb(const std::string& verb) {
   static const Verb verbs[] = {
       {"tap", &ScriptRunner::Tap},         {"hit", &ScriptRunner::Hit},
       {"touch", &ScriptRunner::TouchDown}, {"lift", &ScriptRunner::Lift},
-      {"wait", &ScriptRunner::Wait},       {"settle", &ScriptRunner::Settle},
+      {"wait", &ScriptRunner::Wait},       {"settle", &ScriptRunner::SettleAction},
       {"next", &ScriptRunner::Next},       {"replay", &ScriptRunner::Replay},
       {"skip", &ScriptRunner::Skip},       {"play-hard", &ScriptRunner::PlayHard},
       {"back", &ScriptRunner::Back},       {"settings", &ScriptRunner::Settings},
@@ -74,8 +81,10 @@ std::size_t ScriptRunner::RunSetUp(const Script& script) {
     if (!syntax || !syntax->beforeStart) break;
     host_.ActionStarting(action);
     std::string problem;
-    if (!host_.Configure(action, &problem))
+    if (action.verb != "screen" || !host_.SetScreen(ScreenOf(action), &problem)) {
+      if (problem.empty()) problem = "this program cannot set it up";
       throw ScriptError(script.source, action.line, action.verb + ": " + problem);
+    }
     host_.ActionDone(action);
   }
   return next;
@@ -93,7 +102,7 @@ void ScriptRunner::Note(const std::string& text) {
 void ScriptRunner::EnsureStarted() {
   if (started_) return;
   started_ = true;
-  host_.Start();
+  host_.RunFirstFrame();
 }
 
 void ScriptRunner::AfterFrame() {
@@ -139,9 +148,40 @@ glm::vec2 ScriptRunner::ScreenPositionOf(const game::Plate& plate) {
   return {screen.x, screen.y};
 }
 
-void ScriptRunner::Frames(double seconds) {
+void ScriptRunner::Advance(double seconds) {
   const double dt = host_.frameInterval();
   for (double remaining = seconds; remaining > 1e-9; remaining -= dt) host_.Frame();
+}
+
+bool ScriptRunner::Busy() {
+  engine::Scene& scene = host_.scene();
+  return scene.GetSystem<engine::TweenManager>().RunningCount() > 0 ||
+         scene.GetSystem<engine::Scheduler>().RunningCount() > 0;
+}
+
+bool ScriptRunner::Settle(double maxSeconds) {
+  for (double t = 0.0; t < maxSeconds && Busy(); t += host_.frameInterval()) host_.Frame();
+  return !Busy();
+}
+
+bool ScriptRunner::TapStack(int index) {
+  book_.Refresh(host_.refs().levelManager);
+  game::Plate* plate = book_.StandingAt(index);
+  if (!plate) return false;
+  glm::vec2 at = ScreenPositionOf(*plate);
+  host_.Touch(0, at, engine::TouchPhase::Began);
+  host_.Frame();
+  host_.Touch(0, at, engine::TouchPhase::Ended);
+  host_.Frame();
+  return true;
+}
+
+bool ScriptRunner::HitStack(int index) {
+  book_.Refresh(host_.refs().levelManager);
+  game::Plate* plate = book_.StandingAt(index);
+  if (!plate) return false;
+  plate->HitCallback();
+  return true;
 }
 
 void ScriptRunner::InFrame(std::function<void()> call, bool awaitNewBuild) {
@@ -167,26 +207,14 @@ void ScriptRunner::InFrame(std::function<void()> call, bool awaitNewBuild) {
 
 void ScriptRunner::Tap(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
-  game::Plate* plate = book_.StandingAt(index);
-  if (!plate) {
+  if (!TapStack(index))
     Note("tap " + std::to_string(index) + ": that stack has left the board; nothing touched");
-    return;
-  }
-  glm::vec2 at = ScreenPositionOf(*plate);
-  host_.Touch(0, at, engine::TouchPhase::Began);
-  host_.Frame();
-  host_.Touch(0, at, engine::TouchPhase::Ended);
-  host_.Frame();
 }
 
 void ScriptRunner::Hit(const Script& script, const ScriptAction& action) {
   int index = CheckedStack(script, action);
-  game::Plate* plate = book_.StandingAt(index);
-  if (!plate) {
+  if (!HitStack(index))
     Note("hit " + std::to_string(index) + ": that stack has left the board; nothing hit");
-    return;
-  }
-  plate->HitCallback();
 }
 
 void ScriptRunner::TouchDown(const Script&, const ScriptAction& action) {
@@ -201,27 +229,28 @@ void ScriptRunner::Lift(const Script&, const ScriptAction&) {
 }
 
 void ScriptRunner::Wait(const Script&, const ScriptAction& action) {
-  Frames(action.args.at("seconds").get<double>());
+  Advance(action.args.at("seconds").get<double>());
 }
 
-void ScriptRunner::Settle(const Script&, const ScriptAction&) {
-  for (double t = 0.0; t < kSettleLimit && Busy(host_.scene()); t += host_.frameInterval())
-    host_.Frame();
-  if (Busy(host_.scene())) Note("settle: still busy after 60 s");
+void ScriptRunner::SettleAction(const Script&, const ScriptAction&) {
+  if (!Settle()) Note("settle: still busy after 60 s");
 }
 
 void ScriptRunner::Next(const Script&, const ScriptAction&) {
-  // The win panel's own control when it is on screen: it also closes the panel.
+  // The win panel's own control, which also closes the panel. Without the panel the level is
+  // still on the board: loading another over it would leave its stacks standing, untracked.
   engine::GameObject* o = host_.scene().Find("NextButton");
   auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-  engine::Ref<engine::Button> next(button && button->IsInteractable() ? button : nullptr);
+  if (!button || !button->IsInteractable()) {
+    engine::Log::Error(host_.notePrefix() +
+                       ": next: no win panel on screen; nothing loaded (skip or replay leave "
+                       "the level being played)");
+    return;
+  }
+  engine::Ref<engine::Button> next(button);
   InFrame(
       [next] {
-        if (next) {
-          next->Click();
-        } else if (game::LevelManager::instance) {
-          game::LevelManager::instance->LoadNewLevel();
-        }
+        if (next) next->Click();
       },
       true);
 }
@@ -297,13 +326,7 @@ void ScriptRunner::Focus(const Script&, const ScriptAction& action) {
   controller->OnApplicationFocus(action.args.at("focused").get<bool>());
 }
 
-void ScriptRunner::Quit(const Script&, const ScriptAction&) {
-  if (auto* controller = host_.refs().notificationController) {
-    controller->SetNotificationOnApplicationQuit();
-  } else {
-    engine::Services::Application().Quit();
-  }
-}
+void ScriptRunner::Quit(const Script&, const ScriptAction&) { game::QuitAsked(host_.refs()); }
 
 void ScriptRunner::Clock(const Script& script, const ScriptAction& action) {
   auto at = engine::LocalDateTime::ParseIso(action.args.at("at").get<std::string>());

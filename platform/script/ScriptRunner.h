@@ -43,6 +43,23 @@ class ScriptRunner {
   // The screen position a tap of that stack touches: the centre of its pick collider.
   glm::vec2 ScreenPositionOf(const game::Plate& plate);
 
+  // What the actions do, for programs that play without a script (the tools, the tests). A
+  // stack is entry `index` of the book: stack `index` of the level as built, or the stack left
+  // standing in its place by a part-way placement.
+  // A touch at the stack's screen position and the lift one frame later, through the real
+  // picking. False, touching nothing, when no stack stands for that entry.
+  bool TapStack(int index);
+  // That stack's HitCallback, as a tap that reached it. False when no stack stands there.
+  bool HitStack(int index);
+  // Frames for `seconds` of game time.
+  void Advance(double seconds);
+  // Frames until no tween runs and no delayed sequence is pending, at most `maxSeconds`.
+  // Answers whether the game came to rest.
+  bool Settle(double maxSeconds = kSettleLimit);
+  bool Busy();
+
+  static constexpr double kSettleLimit = 60.0;
+
  private:
   using Run = void (ScriptRunner::*)(const Script&, const ScriptAction&);
   struct Verb {
@@ -57,7 +74,6 @@ class ScriptRunner {
   // the level it asks for is built (when `awaitNewBuild`).
   void InFrame(std::function<void()> call, bool awaitNewBuild);
   void ClickButton(const char* verb, const std::string& name);
-  void Frames(double seconds);
   // A warning about an action that did nothing, under the host's prefix.
   void Note(const std::string& text);
 
@@ -66,7 +82,7 @@ class ScriptRunner {
   void TouchDown(const Script&, const ScriptAction&);
   void Lift(const Script&, const ScriptAction&);
   void Wait(const Script&, const ScriptAction&);
-  void Settle(const Script&, const ScriptAction&);
+  void SettleAction(const Script&, const ScriptAction&);
   void Next(const Script&, const ScriptAction&);
   void Replay(const Script&, const ScriptAction&);
   void Skip(const Script&, const ScriptAction&);

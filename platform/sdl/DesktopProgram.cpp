@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "game/audio/AudioManager.h"
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/gl/GlPasses.h"
 #include "platform/script/Script.h"
@@ -24,23 +24,6 @@ namespace platform {
 namespace {
 
 constexpr int kFailure = 2;
-
-std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  return std::stoull(text);
-}
-
-class AudioPass : public AudioOutput {
- public:
-  explicit AudioPass(audio::OpenAlAudio& audio) : audio_(audio) {}
-  void Update(double) override { audio_.Update(); }
-
- private:
-  audio::OpenAlAudio& audio_;
-};
 
 // Everything the log says also goes to trayfall.log in the data folder, for a player to send.
 class LogFile {
@@ -83,9 +66,8 @@ void PlayByHand(SdlWindow& window, App& app) {
 
 std::string DesktopUsage() {
   return "usage: trayfall [--levels DIR] [--level-list FILE] [--store FILE] [--script FILE] "
-         "[--seed N]\n"
-         "  --levels DIR        baked level files (default: bundled)\n"
-         "  --level-list FILE   the level list (default: bundled)\n"
+         "[--seed N]\n" +
+         std::string(ContentUsage()) +
          "  --store FILE        SQLite store of progress and switches (default: progress.db in "
          "the data folder)\n"
          "  --script FILE       play these actions in the window, then end (see trayfall-sim "
@@ -96,26 +78,28 @@ std::string DesktopUsage() {
 
 DesktopCommandLineResult ParseDesktopCommandLine(const std::vector<std::string>& args) {
   DesktopCommandLine options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    bool hasValue = i + 1 < args.size();
-    if (hasValue) value = args[i + 1];
-    if (arg == "--help" || arg == "-h") {
+  CommandLine line(args);
+  while (!line.done()) {
+    const std::string arg = line.current();
+    bool missing = false;
+    if (line.Flag("--help") || line.Flag("-h")) {
       options.help = true;
-    } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" ||
-               arg == "--script") {
-      if (!hasValue || value.empty()) return {std::nullopt, arg + " needs a value"};
-      (arg == "--levels"       ? options.levelsDir
-       : arg == "--level-list" ? options.levelListFile
-       : arg == "--store"      ? options.storeFile
-                               : options.scriptFile) = value;
-      ++i;
-    } else if (arg == "--seed") {
-      auto seed = hasValue ? ParseUnsigned(value) : std::nullopt;
+    } else if (ContentOption(line, options.content, missing)) {
+      if (missing) return {std::nullopt, arg + " needs a value"};
+    } else if (auto v = line.Value("--store", missing)) {
+      if (v->empty()) return {std::nullopt, arg + " needs a value"};
+      options.storeFile = *v;
+    } else if (auto v = line.Value("--script", missing)) {
+      if (v->empty()) return {std::nullopt, arg + " needs a value"};
+      options.scriptFile = *v;
+    } else if (auto v = line.Value("--seed", missing)) {
+      auto seed = UnsignedNumber(*v);
       if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
       options.seed = *seed;
-      ++i;
+    } else if (missing && arg == "--seed") {
+      return {std::nullopt, "--seed needs a whole number, 0 or more"};
+    } else if (missing) {
+      return {std::nullopt, arg + " needs a value"};
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
@@ -152,10 +136,7 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   std::unique_ptr<game::GameContent> content;
   Script script;
   try {
-    game::GameContentPaths paths = game::GameContentPaths::Bundled();
-    if (!options.levelsDir.empty()) paths.levelsDir = options.levelsDir;
-    if (!options.levelListFile.empty()) paths.levelListFile = options.levelListFile;
-    content = game::GameContent::Load(paths);
+    content = LoadContent(options.content);
     if (!options.scriptFile.empty()) script = LoadScript(options.scriptFile);
   } catch (const std::exception& e) {
     err << "trayfall: " << e.what() << "\n";
@@ -193,7 +174,6 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   }
   audio::OpenAlAudio sound;
   sound.Init();  // without a device the game plays silently; Init logged why
-  AudioPass soundPass(sound);
 
   AppSetup setup;
   setup.content = std::move(content);
@@ -205,12 +185,11 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   setup.seed = options.seed;
   App app(std::move(setup));
   app.AddPass(&passes);
-  app.SetAudio(&soundPass);
+  app.SetAudio(&sound);
 
   int status = 0;
   if (options.scriptFile.empty()) {
     app.Frame(window.Pump(), 0.0, size.x, size.y);
-    if (auto* music = game::AudioManager::Instance()) music->PlayBGM(game::SoundNames::BGM, 0.5f);
     PlayByHand(window, app);
   } else {
     try {

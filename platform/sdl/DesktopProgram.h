@@ -17,14 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/StartUp.h"
+
 namespace platform {
 
 struct DesktopCommandLine {
-  std::string levelsDir;      // empty: the bundled levels
-  std::string levelListFile;  // empty: the bundled list
-  std::string storeFile;      // empty: progress.db in the data folder
-  std::string scriptFile;     // empty: play by hand
-  std::uint64_t seed = 0;     // 0: from the clock
+  ContentOptions content;
+  std::string storeFile;   // empty: progress.db in the data folder
+  std::string scriptFile;  // empty: play by hand
+  std::uint64_t seed = 0;  // 0: from the clock
   bool help = false;
 };
 

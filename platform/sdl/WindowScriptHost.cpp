@@ -13,17 +13,9 @@ void WindowScriptHost::Play(const Script& script) {
   runner_.EnsureStarted();
 }
 
-bool WindowScriptHost::Configure(const ScriptAction& action, std::string* problem) {
-  if (action.verb != "screen") {
-    *problem = "the window cannot set this up";
-    return false;
-  }
-  window_.Resize(action.args.at("width").get<int>(), action.args.at("height").get<int>());
-  if (action.args.contains("safeX")) {
-    safeArea_ = engine::Rect{
-        action.args.at("safeX").get<float>(), action.args.at("safeY").get<float>(),
-        action.args.at("safeWidth").get<float>(), action.args.at("safeHeight").get<float>()};
-  }
+bool WindowScriptHost::SetScreen(const ScreenSetUp& screen, std::string*) {
+  window_.Resize(screen.width, screen.height);
+  safeArea_ = screen.safeArea;
   return true;
 }
 

@@ -22,8 +22,8 @@ class WindowScriptHost : public ScriptHost {
 
   engine::Scene& scene() override { return app_.scene(); }
   game::GameSceneRefs& refs() override { return app_.refs(); }
-  bool Configure(const ScriptAction& action, std::string* problem) override;
-  void Start() override { Frame(); }
+  bool SetScreen(const ScreenSetUp& screen, std::string* problem) override;
+  void RunFirstFrame() override { Frame(); }
   void Frame() override;
   double frameInterval() const override { return 1.0 / 60.0; }
   void Touch(int finger, glm::vec2 screen, engine::TouchPhase phase) override;

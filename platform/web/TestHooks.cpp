@@ -33,7 +33,8 @@ nlohmann::ordered_json OnPage(const WebGame& game, glm::vec2 screen) {
 
 nlohmann::ordered_json Stacks(WebGame& game) {
   nlohmann::ordered_json stacks = nlohmann::ordered_json::array();
-  for (auto& stack : game.builtStacks()) {
+  for (const auto& entry : game.stacks().entries()) {
+    const game::Plate* stack = entry.plate.get();
     if (!stack || stack->isClicked || !stack->gameObject()->activeInHierarchy()) {
       stacks.push_back(nullptr);
       continue;

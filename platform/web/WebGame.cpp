@@ -8,11 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
-#include "game/audio/AudioManager.h"
-#include "game/audio/SoundNames.h"
-#include "game/content/LevelInfo.h"
 #include "game/level/LevelManager.h"
-#include "game/notifications/NotificationController.h"
+#include "platform/app/StartUp.h"
 
 // clang-format off
 EM_JS(void, tf_console_write, (int level, const char* text), {
@@ -41,15 +38,6 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   return EM_FALSE;
 }
 
-class SoundOutput : public AudioOutput {
- public:
-  explicit SoundOutput(audio::OpenAlAudio& sound) : sound_(sound) {}
-  void Update(double) override { sound_.Update(); }
-
- private:
-  audio::OpenAlAudio& sound_;
-};
-
 }  // namespace
 
 WebGame* WebGame::instance = nullptr;
@@ -72,7 +60,6 @@ bool WebGame::Init() {
     ShowError("This browser cannot show the game: WebGL 2 is not available or is switched off.");
     return false;
   }
-  setenv("TRAYFALL_ASSETS", kAssetsDir, 1);
   double mark = emscripten_get_now();
   auto lap = [&mark](double& into) {
     const double now = emscripten_get_now();
@@ -81,7 +68,7 @@ bool WebGame::Init() {
   };
   std::unique_ptr<game::GameContent> content;
   try {
-    content = game::GameContent::Load(game::GameContentPaths::Bundled());
+    content = LoadContent({}, game::GameContentPaths::In(kAssetsDir));
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Content: ") + error.what());
     ShowError("The game's content could not be read. Reload the page to try again.");
@@ -96,6 +83,7 @@ bool WebGame::Init() {
   setup.content = std::move(content);
   setup.store = store_.get();
   setup.dataPath = "/data";
+  setup.assetsDir = kAssetsDir;
   setup.screenWidth = canvas_.width;
   setup.screenHeight = canvas_.height;
   app_ = std::make_unique<App>(std::move(setup));
@@ -151,10 +139,7 @@ void WebGame::StartSound() {
   sound_ = std::make_unique<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
   const bool device = sound_->Init();
   startTimes_.sound = emscripten_get_now() - start;
-  if (!device) return;
-  soundOutput_ = std::make_unique<SoundOutput>(*sound_);
-  app_->SetAudio(soundOutput_.get());
-  if (auto* music = game::AudioManager::Instance()) music->PlayBGM(game::SoundNames::BGM, 0.5f);
+  if (device) app_->SetAudio(sound_.get());
 }
 
 void WebGame::Frame() {
@@ -167,22 +152,17 @@ void WebGame::Frame() {
   app_->Frame(events_, dt, canvas_.width, canvas_.height);
   if (frames_ == 0) startTimes_.firstFrame = emscripten_get_now() - now;
   events_.Clear();
-  NoteBuild();
+  stacks_.Refresh(app_->refs().levelManager);
   if (frames_++ == 0) NotifyFirstFrame();
   if (frames_ == 2) StartSound();
-}
-
-void WebGame::NoteBuild() {
-  auto* manager = app_->refs().levelManager;
-  if (!manager || !manager->levelInfo || manager->levelInfo.get() == builtLevel_) return;
-  builtLevel_ = manager->levelInfo.get();
-  builtStacks_ = manager->levelInfo->allPlates;
 }
 
 void WebGame::OnFocus(bool focus) {
   if (!app_) return;
   if (!focus) store_->Flush();
-  if (auto* reminders = app_->refs().notificationController) reminders->OnApplicationFocus(focus);
+  // The news goes through the shared loop's rule (it waits for the game's start) at once: a
+  // hidden page gets no frames to carry it.
+  app_->FocusChanged(focus);
   // Time spent hidden is not game time.
   if (focus) lastTime_ = emscripten_get_now();
 }

@@ -12,6 +12,7 @@
 #include "platform/app/App.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/gl/GlPasses.h"
+#include "platform/script/StackBook.h"
 #include "platform/storage/web/LocalStorageKeyValueStore.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebInput.h"
@@ -51,20 +52,18 @@ class WebGame {
     double content = 0.0, scene = 0.0, renderer = 0.0, firstFrame = 0.0, sound = 0.0;
   };
   const StartTimes& startTimes() const { return startTimes_; }
-  // The stacks of the level as built, like the simulator's; empty Refs for stacks gone since.
-  const std::vector<engine::Ref<game::Plate>>& builtStacks() const { return builtStacks_; }
+  // The stacks by the scripts' numbering, as the simulator and the window number them.
+  const StackBook& stacks() const { return stacks_; }
 
  private:
   bool CreateContext();
   void FollowCanvas();
   void StartSound();
-  void NoteBuild();
 
   std::unique_ptr<platform::storage::LocalStorageKeyValueStore> store_;
   std::unique_ptr<App> app_;
   std::unique_ptr<GlPasses> passes_;
   std::unique_ptr<audio::OpenAlAudio> sound_;
-  std::unique_ptr<AudioOutput> soundOutput_;
   WebInput input_;
   WebHaptics haptics_;
   AppEvents events_;
@@ -74,8 +73,7 @@ class WebGame {
   long frames_ = 0;
   StartTimes startTimes_;
   int logSink_ = -1;
-  const void* builtLevel_ = nullptr;
-  std::vector<engine::Ref<game::Plate>> builtStacks_;
+  StackBook stacks_;
 };
 
 }  // namespace platform::web

@@ -43,13 +43,14 @@ void Play(std::unique_ptr<GameContent> content, engine::KeyValueStore* store = n
   platform::HeadlessOptions options;
   options.store = store;
   platform::HeadlessGame game(std::move(content), options);
+  platform::ScriptRunner& runner = game.runner();
   game.Start();
-  const int stacks = static_cast<int>(std::min<std::size_t>(game.builtStacks().size(), 24));
+  const int stacks = std::min(runner.stacks().size(), 24);
   for (int i = 0; i < stacks; ++i) {
-    game.Tap(i);
-    game.Advance(0.15);
+    runner.TapStack(i);
+    runner.Advance(0.15);
   }
-  game.Settle(20.0);
+  runner.Settle(20.0);
 }
 
 void ReadLevelFile(std::string_view input) {

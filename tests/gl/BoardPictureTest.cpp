@@ -78,10 +78,10 @@ class BoardPictureTest : public testing::Test {
 TEST_F(BoardPictureTest, EveryStackOfLevelOneShowsItsPaletteColourAtItsScreenPosition) {
   OpenLevel(1);
   DrawAndSave("level1");
-  const auto& stacks = shot_.fixture().game().builtStacks();
+  const auto& stacks = shot_.fixture().runner().stacks().entries();
   ASSERT_FALSE(stacks.empty());
   for (std::size_t i = 0; i < stacks.size(); ++i) {
-    game::Plate* stack = stacks[i].get();
+    game::Plate* stack = stacks[i].plate.get();
     ASSERT_NE(stack, nullptr);
     const Rgb pixel = shot_.AtWorld(TopOfStack(*stack));
     EXPECT_EQ(NearestPaletteColor(pixel), stack->plateInfo.color)
@@ -240,8 +240,8 @@ TEST_F(BoardPictureTest, PlatesInFlightAreDrawnWhereTheyAreInTheirColour) {
   shot_.fixture().Advance(0.12);
   DrawAndSave("level12-flight");
   int airborne = 0;
-  for (const auto& ref : shot_.fixture().game().builtStacks()) {
-    game::Plate* stack = ref.get();
+  for (const auto& entry : shot_.fixture().runner().stacks().entries()) {
+    game::Plate* stack = entry.plate.get();
     if (stack == nullptr) continue;
     for (const auto& plate : stack->singlePlates) {
       if (!plate || plate->transform()->position().y < 0.6f) continue;

@@ -27,7 +27,7 @@ TEST_P(BundledLevelsPictureTest, OpensWithEveryPieceDrawableWithinTheBudget) {
     EXPECT_EQ(line.text.rfind("GL:", 0), std::string::npos) << line.text;
   }
   EXPECT_LE(shot.renderer().stats().drawCalls, 30);
-  EXPECT_FALSE(shot.fixture().game().builtStacks().empty());
+  EXPECT_FALSE(shot.fixture().runner().stacks().entries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BundledLevelsPictureTest, testing::Range(1, 13),

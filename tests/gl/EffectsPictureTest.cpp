@@ -129,8 +129,8 @@ TEST_F(EffectsPictureTest, ThroughAPerspectiveCameraStacksStillShowWhereTheCamer
   camera->fieldOfView = 40.0f;
   shot_.Draw();
   shot_.Save("perspective");
-  for (const auto& ref : shot_.fixture().game().builtStacks()) {
-    game::Plate* stack = ref.get();
+  for (const auto& entry : shot_.fixture().runner().stacks().entries()) {
+    game::Plate* stack = entry.plate.get();
     ASSERT_NE(stack, nullptr);
     const glm::vec3 top = stack->singlePlates.back()->transform()->position() +
                           glm::vec3(0.0f, platform::gl::kPlateWell, 0.0f);

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   for (;;) {
     const int before = progress.CurrentLevel();
     game.refs().levelManager->SkipLevel();
-    game.Advance(0.15);
+    game.runner().Advance(0.15);
     if (progress.CurrentLevel() != before && store.pendingCount() == 0) Ack("ack", progress);
   }
 }

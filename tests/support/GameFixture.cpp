@@ -54,9 +54,12 @@ game::LevelManager& GameFixture::levels() { return *game_->refs().levelManager; 
 game::CoreGameplay& GameFixture::core() { return *game_->refs().coreGameplay; }
 
 game::Plate* GameFixture::stack(int index) {
-  auto& built = game_->builtStacks();
-  if (index < 0 || index >= static_cast<int>(built.size())) return nullptr;
-  return built[static_cast<std::size_t>(index)].get();
+  runner().AfterFrame();
+  return runner().stacks().StandingAt(index);
+}
+
+void GameFixture::Play(const std::string& script) {
+  runner().RunFrom(platform::ParseScript(script, "test.sim"), 0);
 }
 
 std::string GameFixture::LevelJson(const std::string& name, int stackSize, int matchQuantity,

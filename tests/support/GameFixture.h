@@ -1,7 +1,8 @@
 #pragma once
 // Scenario tests on the real headless scene: build the game from level files (bundled or given as
-// JSON text), start it, tap or hit stacks by their index in the level file, advance the clock and
-// look. Logs are captured; the store is a fresh memory store unless a test gives its own.
+// JSON text), start it, tap or hit stacks by their number in the script runner's book (their index
+// in the level file), advance the clock and look. Logs are captured; the store is a fresh memory
+// store unless a test gives its own.
 
 #include <memory>
 #include <string>
@@ -48,11 +49,16 @@ class GameFixture {
   game::CoreGameplay& core();
   game::Plate* stack(int index);
 
-  void Advance(double seconds) { game_->Advance(seconds); }
+  // Played through the script runner, as a script's lines would: stack `index` is entry `index`
+  // of its book (stack `index` as built, or the stack left standing in its place).
+  platform::ScriptRunner& runner() { return game_->runner(); }
+  void Advance(double seconds) { runner().Advance(seconds); }
   void Frame() { game_->Frame(); }
-  bool Settle(double maxSeconds = 60.0) { return game_->Settle(maxSeconds); }
-  bool Tap(int index) { return game_->Tap(index); }
-  bool Hit(int index) { return game_->Hit(index); }
+  bool Settle(double maxSeconds = 60.0) { return runner().Settle(maxSeconds); }
+  bool Tap(int index) { return runner().TapStack(index); }
+  bool Hit(int index) { return runner().HitStack(index); }
+  // Runs script lines (the simulator's action language) on this game.
+  void Play(const std::string& script);
 
   engine::MemoryKeyValueStore& memoryStore() { return store_; }
   engine::RecordingServices& services() { return engine::Services::Recording(); }

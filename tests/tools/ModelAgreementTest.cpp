@@ -12,10 +12,13 @@
 
 #include "game/content/LevelFiles.h"
 #include "game/scene/GameContent.h"
+#include "tests/support/GameFixture.h"
 #include "tools/LevelJob.h"
 #include "tools/Replay.h"
 
 namespace {
+
+constexpr int kRed = 1, kBlue = 3;
 
 struct PlayCase {
   std::string name;
@@ -25,8 +28,7 @@ struct PlayCase {
   friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// Random taps a touch can reach whose plates all find a place (the replay addresses stacks by
-// their index as built, so a tap that leaves part of a stack behind is not played).
+// Random taps a touch can reach whose plates all find a place.
 std::vector<int> RandomPlay(const tools::Model& model, std::uint64_t seed, tools::Result& end) {
   std::uint64_t rng = seed * 0x9e3779b97f4a7c15ull + 1;
   tools::State state = model.Start();
@@ -67,6 +69,33 @@ TEST_P(ModelAgreementTest, TheGamePlaysAsTheModelSays) {
   EXPECT_TRUE(replay.disagreements.empty()) << replay.disagreements.front();
   EXPECT_EQ(replay.lost, end == tools::Result::Lost);
   EXPECT_EQ(replay.won, end == tools::Result::Won);
+}
+
+// A stack of twelve Blue plates, one to a target, tapped while a Red waits in a dock: the plates
+// that find no place stay standing, and the model taps the same number again for them. The
+// replay taps through the script runner's numbering, so it reaches those plates too and the game
+// agrees at every rest, up to the win.
+TEST(ModelAgreementPartWayTest, TheReplayReachesThePlatesAPartWayTapLeftStanding) {
+  std::vector<std::string> targets(13, "Blue");
+  targets.insert(targets.end(), {"Red", "Red"});
+  const std::string text = testing_support::GameFixture::LevelJson(
+      "2", 1, 1, {{0, 0, 0}}, {{kBlue, 12}, {kRed, 1}, {kRed, 1}, {kBlue, 1}}, targets);
+  const tools::Model model(tools::Board::FromLevel(
+      game::ReadProcessedLevelData({"part-way.json", text}), tools::UnlockedDocksFor(2)));
+  const std::vector<int> taps = {1, 0, 0, 2, 3};
+  tools::State state = model.Start();
+  int partWay = 0;
+  for (int stack : taps) {
+    const tools::TapOutcome outcome = model.Tap(state, stack);
+    ASSERT_TRUE(outcome.accepted) << stack;
+    partWay += outcome.complete ? 0 : 1;
+  }
+  ASSERT_EQ(state.result, tools::Result::Won);
+  ASSERT_GT(partWay, 0) << "the board makes a part-way placement";
+
+  const tools::ReplayReport replay = tools::ReplayOnGame(text, 2, model, taps);
+  EXPECT_TRUE(replay.disagreements.empty()) << replay.disagreements.front();
+  EXPECT_TRUE(replay.ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(

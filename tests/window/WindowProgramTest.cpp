@@ -9,7 +9,10 @@
 
 #include "game/scene/GameContent.h"
 #include "platform/sdl/DataFolder.h"
+#include "tests/support/GameFixture.h"
 #include "tests/window/WindowRun.h"
+
+using testing_support::GameFixture;
 
 TEST(WindowProgramTest, TheDataFolderFollowsTheBaseDirectoryRules) {
   struct Case {
@@ -80,4 +83,19 @@ TEST(WindowProgramTest, AskedToCloseItEndsTheWayOfTheQuitControl) {
   const std::string logged = game::ReadTextFile(log).value_or("");
   EXPECT_NE(logged.find("Notifications: reminder"), std::string::npos) << logged;
   EXPECT_TRUE(std::filesystem::exists(data + "/trayfall/progress.db"));
+}
+
+// Bundled content that cannot be read is a message and status 2 at the start, as in the
+// simulator, never a game that plays on with a level missing.
+TEST(WindowProgramTest, ALevelFileThatCannotBeReadEndsTheStartNamingIt) {
+  sim_test::TempDir dir;
+  const std::string good =
+      GameFixture::LevelJson("1", 3, 1, {{0, 0, 0}}, {{1}, {1}, {2}, {2}}, {"Red", "Green"});
+  std::vector<std::string> levels = sim_test::WriteLevels(dir, {good, good});
+  dir.Write("levels/2.json", "{\"levelNumber\": \"2\", \"allPlates\": 7}");
+  auto run = window_test::RunTrayfall(dir, levels, false, "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("2.json"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("missing key"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("no display"), std::string::npos) << "it stopped before the window";
 }

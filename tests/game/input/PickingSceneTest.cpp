@@ -39,7 +39,7 @@ class PickingSceneTest : public ::testing::Test {
   }
   // The finger goes down on the stack's pick collider and stays there.
   game::Plate* PressOn(const game::Plate* stack) {
-    f.game().Touch(0, f.game().ScreenPositionOf(*stack));
+    f.game().Touch(0, f.runner().ScreenPositionOf(*stack));
     f.Frame();
     return input().selectedPlate.get();
   }
@@ -69,7 +69,7 @@ TEST_F(PickingSceneTest, ACoveringTrayIsLookedThroughButAClosedLidIsNot) {
   game::Plate* covered = PlaceStack(lower, 1);
   // The ray to the covered stack meets the upper tray first.
   engine::Camera* camera = f.game().refs().camera;
-  engine::Ray ray = camera->ScreenPointToRay(f.game().ScreenPositionOf(*covered));
+  engine::Ray ray = camera->ScreenPointToRay(f.runner().ScreenPositionOf(*covered));
   auto hits = engine::Physics::RaycastAll(ray.origin, ray.direction);
   ASSERT_FALSE(hits.empty());
   ASSERT_EQ(hits.front().gameObject(), upper->gameObject());

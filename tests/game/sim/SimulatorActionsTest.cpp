@@ -1,5 +1,6 @@
 // The script actions as a player's moves: entries that follow a stack's hand-over, the level
 // controls run inside a frame, the win panel's own control, and the times the records carry.
+#include <algorithm>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -25,48 +26,13 @@ std::string TwoTargetLevel(const std::string& name) {
   return GameFixture::LevelJson(name, 3, 2, {{0, 0, 0}}, {{1}, {1}, {3}, {3}}, {"Red", "Blue"});
 }
 
-// The script runner over the headless game of a fixture: the simulator's way of feeding it,
-// without its records, so a test can shape the board between two scripts.
-class FixtureHost : public platform::ScriptHost {
- public:
-  explicit FixtureHost(GameFixture& f) : f_(f) {
-    f_.game().SetFrameObserver([this] { runner.AfterFrame(); });
-  }
-  ~FixtureHost() override { f_.game().SetFrameObserver({}); }
-  engine::Scene& scene() override { return f_.game().scene(); }
-  game::GameSceneRefs& refs() override { return f_.game().refs(); }
-  bool Configure(const platform::ScriptAction&, std::string*) override { return true; }
-  void Start() override { f_.Start(); }
-  void Frame() override { f_.game().Frame(); }
-  double frameInterval() const override { return f_.game().frameInterval(); }
-  void Touch(int finger, glm::vec2 at, engine::TouchPhase phase) override {
-    if (phase == engine::TouchPhase::Began) {
-      f_.game().Touch(finger, at);
-    } else {
-      f_.game().Lift(finger, at);
-    }
-  }
-  void BackKey() override {}
-  bool SetClock(const engine::LocalDateTime&, std::string*) override { return true; }
-  bool Screenshot(const std::string&, std::string*) override { return true; }
-  bool QuitRequested() const override { return false; }
-  std::string notePrefix() const override { return "test"; }
-  void Run(const std::string& text) { runner.RunFrom(platform::ParseScript(text, "t.sim"), 0); }
-
-  platform::ScriptRunner runner{*this};
-
- private:
-  GameFixture& f_;
-};
-
 // A Red stack of three (a twin), a Red target with two places and no dock that takes Red: the
 // placement stops part-way and the top plate stays on the board as the stack standing at entry 0.
 struct PartWay {
   GameFixture f{Files({GameFixture::LevelJson(
       "1", 1, 2, Row(1), {{1, 3, false, true}, {3, 1, false, true}}, {"Red", "Blue", "Green"})})};
-  FixtureHost host{f};
   PartWay() {
-    host.Run("wait 0.5\n");
+    f.Play("wait 0.5\n");
     const int unlocked = f.levels().GetUnlockedDocksCount();
     for (int i = 0; i < unlocked; ++i)
       f.core().docks[static_cast<std::size_t>(i)]->color =
@@ -79,9 +45,9 @@ struct PartWay {
 TEST(SimulatorActionsTest, AnEntryFollowsTheStackLeftStandingByAPartWayPlacement) {
   PartWay p;
   game::Plate* tapped = p.f.stack(0);
-  p.host.Run("hit 0\n");
+  p.f.Play("hit 0\n");
   ASSERT_FALSE(p.f.core().isGameOver);
-  const platform::StackBook& book = p.host.runner.stacks();
+  const platform::StackBook& book = p.f.runner().stacks();
   ASSERT_NE(book.StandingAt(0), tapped) << "the placement stopped part-way";
   EXPECT_EQ(book.StandingAt(0), p.f.levels().levelInfo->allPlates.at(0).get());
   EXPECT_TRUE(book.IsOnBoard(0));
@@ -93,7 +59,7 @@ TEST(SimulatorActionsTest, AnEntryFollowsTheStackLeftStandingByAPartWayPlacement
   // A tap reaches the standing stack through the picking: its plate is sent and leaves.
   game::Plate* standing = book.StandingAt(0);
   p.f.core().docks[0]->color = game::ColorType::Red;
-  p.host.Run("tap 0\nsettle\n");
+  p.f.Play("tap 0\nsettle\n");
   EXPECT_TRUE(!standing || standing->isClicked) << "the plates left standing were played";
 }
 
@@ -186,4 +152,26 @@ TEST(SimulatorActionsTest, AReplayTheGameRefusesCostsOnlyItsOwnFrame) {
   EXPECT_NEAR(run.records()[after]["t"].get<double>() - run.records()[replay]["t"].get<double>(),
               1.0 / 60.0, 0.002);
   EXPECT_EQ(run.state()["level"]["name"], "1");
+}
+
+// During play there is no win panel to take the next level from: the level standing stays, and
+// the run says why nothing happened instead of building a second board over the first.
+TEST(SimulatorActionsTest, NextDuringPlayIsRefusedAndLeavesTheBoardStanding) {
+  SimRun run({TwoTargetLevel("1"), TwoTargetLevel("2")});
+  run.Run("settle\nhit 0\nnext\nsettle\n");
+  const auto& state = run.state();
+  EXPECT_EQ(state["level"]["name"], "1");
+  ASSERT_EQ(state["stacks"].size(), 4u);
+  EXPECT_EQ(state["stacks"][0]["played"], true);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(state["stacks"][i]["played"], false) << i;
+  ASSERT_EQ(state["targets"].size(), 2u) << "the first level's targets, no second set";
+  EXPECT_EQ(state["targets"][0]["filled"], 3) << "one stack's plates, no more";
+  int refusals = 0;
+  for (const auto& r : run.Of("log")) {
+    if (r["level"] == "error" && r["text"].get<std::string>().find("next") != std::string::npos)
+      ++refusals;
+  }
+  EXPECT_EQ(refusals, 1);
+  const std::vector<std::string> events = run.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "ActionStartGame"), 1);
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "game/progress/UserProfileConstant.h"
 #include "game/scene/GameContent.h"
 #include "tests/game/sim/SimTestSupport.h"
 #include "tests/support/GameFixture.h"
+
+#ifndef __EMSCRIPTEN__
+#include "platform/storage/native/SqliteKeyValueStore.h"
+#endif
 
 using sim_test::RunProgram;
 using sim_test::TempDir;
@@ -191,4 +196,32 @@ TEST(SimulatorProgramTest, AStoreFileCarriesTheProgressToTheNextRun) {
   auto second = RunProgram({"--store", store, "--summary"});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out.rfind("level 2 (file 2): playing after ", 0), 0u) << second.out;
+}
+
+// A stored value that is not UTF-8 (a save a crash cut inside a character, a hand edit) is text
+// the game moves aside; the JSON lines show its bytes escaped and the run goes on to the state.
+TEST(SimulatorProgramTest, JsonLinesEscapeStoredTextThatIsNotUtf8) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the store file is SQLite, which the web build leaves out";
+#endif
+  TempDir dir;
+  const std::string store = (dir.path() / "progress.db").string();
+  {
+    auto opened = platform::storage::SqliteKeyValueStore::Open(store);
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->SetString(game::UserProfileConstant::KeyUserProgress, "{\"a\":\"\xff\xfe\"}");
+    opened.store->Flush();
+  }
+  auto run = RunProgram({"--store", store, "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto records = run.Records();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back()["type"], "state");
+  // The reader's message quotes what it last read: the bad byte, shown as \xff.
+  bool quoted = false;
+  for (const auto& r : records) {
+    if (r["type"] == "log" && r["text"].get<std::string>().find("\\xff'") != std::string::npos)
+      quoted = true;
+  }
+  EXPECT_TRUE(quoted) << run.out;
 }

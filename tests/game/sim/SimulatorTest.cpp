@@ -137,7 +137,7 @@ TEST(SimulatorTest, TouchAndLiftAtAStacksPositionPlayIt) {
     SimRun probe({TwoTargetLevel()});
     probe.Run("settle\n");
     auto& game = probe.simulator->game();
-    at = game.ScreenPositionOf(*game.builtStacks()[1]);
+    at = game.runner().ScreenPositionOf(*game.runner().stacks().StandingAt(1));
   }
   SimRun run({TwoTargetLevel()});
   run.Run("settle\ntouch " + std::to_string(at.x) + " " + std::to_string(at.y) +
