@@ -19,10 +19,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/draw/FrameBuilder.h"
 #include "game/content/LevelFiles.h"
+#include "game/look/GameLook.h"
+#include "game/look/GamePictures.h"
 #include "game/scene/GameContent.h"
-#include "platform/gl/FrameBuilder.h"
-#include "platform/gl/GameMeshes.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/native/OffscreenContext.h"
@@ -64,8 +65,8 @@ std::unique_ptr<platform::HeadlessGame> LevelTwelveInFlight() {
 // and building the frame's instance data, with no GL context at all.
 void BM_BuildFrameLevel12InFlight(benchmark::State& state) {
   auto g = LevelTwelveInFlight();
-  platform::gl::FrameBuilder builder(platform::gl::BuildGameMeshes());
-  platform::gl::FrameData frame;
+  engine::draw::FrameBuilder builder(game::look::GameLook());
+  engine::draw::FrameData frame;
   for (auto _ : state) {
     builder.Build(g->scene(), kWidth, kHeight, &frame);
     benchmark::DoNotOptimize(frame.meshes.data());
@@ -88,12 +89,12 @@ void BM_RenderLevel12InFlight(benchmark::State& state) {
     return;
   }
   platform::gl::Renderer renderer;
-  if (!renderer.Init(&error)) {
+  if (!renderer.Init(game::look::GameLook(), &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   platform::gl::UiRenderer ui;
-  if (!ui.Init(platform::gl::UiRenderer::DefaultAtlasPath(), &error)) {
+  if (!ui.Init(platform::gl::UiRenderer::DefaultAtlasPath(), game::look::GamePictures(), &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
