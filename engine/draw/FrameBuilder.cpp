@@ -247,10 +247,9 @@ void FrameBuilder::UseStandIns(FrameData* frame) {
         to = s.mesh;
         break;
       }
-      MeshInstance instance = full[p.instance];
+      // The instance keeps its depth bias, so it wins or loses against its neighbours as before.
       auto& list = to < 0 ? kept : frame->meshes[static_cast<std::size_t>(to)];
-      instance.params.z = kDepthBiasStep * static_cast<float>(list.size());
-      list.push_back(instance);
+      list.push_back(full[p.instance]);
     }
     // Instances another mesh's stand-ins moved here stay.
     for (std::size_t i = placed.size(); i < full.size(); ++i) kept.push_back(full[i]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/draw/MeshBuilder.h"
 
@@ -18,8 +19,17 @@ using engine::draw::RoundedRect;
 using engine::draw::Sphere;
 using engine::draw::SweepOutline;
 using engine::draw::Tube;
+using engine::draw::WithoutFaces;
 
 constexpr float kPi = 3.14159265358979f;
+
+// Segments, as few as keep outlines smooth where the board is smallest (a phone in portrait, a
+// plate some 77 pixels wide): a plate's rim strays at most a third of a pixel from the circle, a
+// tray's recess or rounded corner as little.
+constexpr int kPlateSegments = 24;
+constexpr int kRecessDirections = 24;  // per recess, plus the rays the tray's corners add
+constexpr int kTrayCornerSteps = 6;
+constexpr int kDockPlaceSegments = 16;
 // Slot 2 is painted near white whatever the material: marks and glyphs on a tinted body.
 constexpr int kMarkSlot = 2;
 
@@ -38,7 +48,7 @@ MeshData PlateMesh() {
                 {r - 0.04f, h - 0.012f, 1},
                 {r - 0.09f, kPlateWell + 0.004f, 1},
                 {0.0f, kPlateWell, 1}},
-               32, 50.0f);
+               kPlateSegments, 50.0f);
 }
 
 // Two triangles of a flat quad, wound to face up whichever way its corners were walked.
@@ -62,14 +72,22 @@ std::vector<glm::vec2> Inset(const std::vector<glm::vec2>& outline, glm::vec2 ha
 
 // The directions a quarter of the tray's top is sampled in, seen from its recess centre: even
 // steps, plus a ray through each corner of the quarter (a step that skipped a corner would cut
-// it off and leave a hole where the quarters meet).
-std::vector<float> QuarterAngles(glm::vec2 centre, glm::vec2 sign, float half, int directions) {
+// it off and leave a hole where the quarters meet) and through each point of its rounded outer
+// corner as the tray's rim samples it (RoundedRect with `cornerSteps`), so the top meets the rim
+// point for point, without a crack.
+std::vector<float> QuarterAngles(glm::vec2 centre, glm::vec2 sign, float half, float corner,
+                                 int directions, int cornerSteps) {
   std::vector<float> angles;
   for (int i = 0; i < directions; ++i) {
     angles.push_back(2.0f * kPi * static_cast<float>(i) / static_cast<float>(directions));
   }
-  for (glm::vec2 corner : {glm::vec2(0.0f), glm::vec2(half, 0.0f), glm::vec2(0.0f, half)}) {
-    const glm::vec2 d = (corner - centre * sign) * sign;
+  std::vector<glm::vec2> through = {glm::vec2(0.0f), glm::vec2(half, 0.0f), glm::vec2(0.0f, half)};
+  for (int s = 0; s <= cornerSteps; ++s) {
+    const float a = static_cast<float>(s) / static_cast<float>(cornerSteps) * kPi * 0.5f;
+    through.push_back(glm::vec2(half - corner) + corner * glm::vec2(std::cos(a), std::sin(a)));
+  }
+  for (glm::vec2 point : through) {
+    const glm::vec2 d = (point - centre * sign) * sign;
     float a = std::atan2(d.y, d.x);
     if (a < 0.0f) a += 2.0f * kPi;
     angles.push_back(a);
@@ -110,7 +128,8 @@ MeshData TrayQuarter(glm::vec2 centre, glm::vec2 sign, float half, float corner,
   // The recess stays inside the quarter (its centre is 0.42 from the outer edge); a plate's foot
   // sits on its floor and its wider rim clears the tray's top.
   const float recess = 0.4f, depth = 0.05f;
-  const auto angles = QuarterAngles(centre, sign, half, 56);
+  const auto angles =
+      QuarterAngles(centre, sign, half, corner, kRecessDirections, kTrayCornerSteps);
   const auto outline = QuarterOutline(centre, sign, half, corner, angles);
   MeshData mesh;
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
@@ -138,7 +157,7 @@ MeshData TrayQuarter(glm::vec2 centre, glm::vec2 sign, float half, float corner,
 MeshData TrayMesh() {
   const glm::vec2 half(0.97f);
   const float corner = 0.24f, top = 0.1f, bottom = -0.1f, rimInset = 0.05f;
-  const auto outline = RoundedRect(half, corner, 10);
+  const auto outline = RoundedRect(half, corner, kTrayCornerSteps);
   MeshData mesh = SweepOutline(outline,
                                {{0.06f, bottom},
                                 {0.015f, bottom + 0.02f},
@@ -147,7 +166,8 @@ MeshData TrayMesh() {
                                 {0.012f, top - 0.008f},
                                 {rimInset, top}},
                                0);
-  mesh.Append(Cap(Inset(outline, half, corner, 0.06f, 10), glm::vec2(0.0f), bottom, false, 2, 0));
+  mesh.Append(Cap(Inset(outline, half, corner, 0.06f, kTrayCornerSteps), glm::vec2(0.0f), bottom,
+                  false, 2, 0));
   const float place = 0.5f;
   for (float sx : {-1.0f, 1.0f}) {
     for (float sz : {-1.0f, 1.0f}) {
@@ -246,7 +266,7 @@ MeshData DockPlaceMesh() {
                 {0.16f, 0.006f, 0},
                 {0.15f, 0.012f, 0},
                 {0.0f, 0.012f, 0}},
-               24);
+               kDockPlaceSegments);
 }
 
 // A padlock over a locked dock, standing up towards the camera (slot 0), and a dim sheet over
@@ -272,38 +292,98 @@ MeshData DockLockMesh() {
   return body;
 }
 
+// Whether the camera can see a face of normal `n` from some direction within `cone` of `axis`:
+// only if the angle between them is below 90 degrees plus the cone.
+bool SeenWithin(const glm::vec3& n, const glm::vec3& axis, float coneDegrees) {
+  return glm::dot(n, axis) > -std::sin(glm::radians(coneDegrees));
+}
+
+// The cone a stand-in applies in, and the wider one its faces are chosen for: a perspective camera
+// sees the parts of a piece from directions a few degrees apart.
+constexpr float kUprightCone = 45.0f;
+constexpr float kCoveredCone = 12.0f;
+constexpr float kConeMargin = 5.0f;
+// The board's camera looks down at 60 degrees towards +z (the scene's tuning): seen from a piece,
+// it is up and towards -z.
+const glm::vec3 kTowardsBoardCamera(0.0f, 0.8660254f, -0.5f);
+
+// Standing upright under a camera above, a piece never shows the faces that look down.
+MeshData UprightStandIn(const MeshData& full) {
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  return WithoutFaces(full, [&](const glm::vec3&, const glm::vec3& n) {
+    return !SeenWithin(n, up, kUprightCone + kConeMargin);
+  });
+}
+
+// A plate with another plate of its stack on it, under the board's camera: besides what looks
+// away from the camera, the plate above hides all of its top but the band towards the camera that
+// shows through the gap between the two (its rim and the outer slope of its well).
+MeshData CoveredPlateStandIn(const MeshData& full) {
+  return WithoutFaces(full, [&](const glm::vec3& c, const glm::vec3& n) {
+    if (!SeenWithin(n, kTowardsBoardCamera, kCoveredCone + kConeMargin)) return true;
+    if (c.y < 0.05f) return false;  // the wall, below the plate above
+    const float r = glm::length(glm::vec2(c.x, c.z));
+    return (c.z > 0.05f && r < 0.36f) || c.z > 0.25f;
+  });
+}
+
 }  // namespace
 
 std::vector<MeshLook> BuildGameMeshes() {
   std::vector<MeshLook> meshes;
-  meshes.reserve(16);  // `add` hands out a pointer that is only used before the next add
   auto add = [&](const char* name, MeshData data, DissolveLook dissolve = DissolveLook::kCutAway) {
     MeshLook mesh;
     mesh.name = name;
     mesh.data = std::move(data);
     mesh.dissolve = dissolve;
     meshes.push_back(std::move(mesh));
-    return &meshes.back();
+    return meshes.size() - 1;
+  };
+  // A cheaper mesh drawn for `of` where it shows the same: another entry, named after it.
+  auto standIn = [&](std::size_t of, const char* suffix, MeshData data, const glm::vec3& towards,
+                     float cone, bool whenCovered) {
+    const std::string name = meshes[of].name + suffix;
+    const DissolveLook dissolve = meshes[of].dissolve;
+    meshes[of].standIns.push_back({name, towards, std::cos(glm::radians(cone)), whenCovered});
+    add(name.c_str(), std::move(data), dissolve);
+  };
+  auto upright = [&](std::size_t of) {
+    standIn(of, "/upright", UprightStandIn(meshes[of].data), glm::vec3(0.0f, 1.0f, 0.0f),
+            kUprightCone, false);
   };
   // A plate's shadow stays inside its recess: wider, it would show on the slopes between places.
-  MeshLook* plate = add("plate", PlateMesh(), DissolveLook::kReveal);
-  plate->shadowHalfSize = glm::vec2(kPlateRadius - 0.02f);
-  plate->shadowCorner = kPlateRadius - 0.02f;
-  plate->shadowStrength = 0.42f;
-  plate->shadowBlur = 0.06f;
-  MeshLook* tray = add("tray", TrayMesh());
-  tray->shadowHalfSize = glm::vec2(1.05f);
-  tray->shadowCorner = 0.32f;
-  tray->shadowStrength = 0.3f;
-  tray->shadowBlur = 0.16f;
-  tray->receivesShadows = true;
+  const std::size_t plate = add("plate", PlateMesh(), DissolveLook::kReveal);
+  meshes[plate].shadowHalfSize = glm::vec2(kPlateRadius - 0.02f);
+  meshes[plate].shadowCorner = kPlateRadius - 0.02f;
+  meshes[plate].shadowStrength = 0.42f;
+  meshes[plate].shadowBlur = 0.06f;
+  // Stacked plates stand a step of 0.15 apart, exactly upright; one only just lifting off or
+  // sliding away no longer covers the one below.
+  meshes[plate].coverReach = 0.16f;
+  meshes[plate].coverSlack = 0.01f;
+  standIn(plate, "/covered", CoveredPlateStandIn(meshes[plate].data), kTowardsBoardCamera,
+          kCoveredCone, true);
+  upright(plate);
+  const std::size_t tray = add("tray", TrayMesh());
+  meshes[tray].shadowHalfSize = glm::vec2(1.05f);
+  meshes[tray].shadowCorner = 0.32f;
+  meshes[tray].shadowStrength = 0.3f;
+  meshes[tray].shadowBlur = 0.16f;
+  meshes[tray].receivesShadows = true;
+  upright(tray);
   add("tray_shell", TrayShellMesh());
   add("tray_cover", TrayCoverMesh());
-  add("rack", RackMesh())->receivesShadows = true;
+  const std::size_t rack = add("rack", RackMesh());
+  meshes[rack].receivesShadows = true;
+  upright(rack);
   add("twin_connector", TwinConnectorMesh());
   add("question_mark", QuestionMarkMesh(0.42f, 0.035f, 0));
-  add("dock_base", DockBaseMesh())->receivesShadows = true;
-  add("dock_place", DockPlaceMesh())->receivesShadows = true;
+  const std::size_t dockBase = add("dock_base", DockBaseMesh());
+  meshes[dockBase].receivesShadows = true;
+  upright(dockBase);
+  const std::size_t dockPlace = add("dock_place", DockPlaceMesh());
+  meshes[dockPlace].receivesShadows = true;
+  upright(dockPlace);
   add("dock_lock", DockLockMesh());
   return meshes;
 }

@@ -49,7 +49,7 @@ TEST_F(FrameCostTest, LevelTwelveMidFlightWithEffectsNeedsAtMostThirtyDrawCalls)
   const auto& stats = shot_.renderer().stats();
   EXPECT_LE(stats.drawCalls, 30);
   EXPECT_GE(stats.drawCalls, resting) << "a busier frame cannot need fewer calls";
-  EXPECT_GT(stats.triangles, 100000) << "level 12 has about two hundred plates";
+  EXPECT_GT(stats.triangles, 20000) << "level 12 has about two hundred plates";
 }
 
 TEST_F(FrameCostTest, LevelTwelveMidFlightWithTheInterfaceOnTopStaysWithinThirtyDrawCalls) {

@@ -27,6 +27,13 @@ void SceneShot::Draw(platform::gl::UiRenderer* ui) {
   pixels_ = context_.ReadPixels();
 }
 
+void SceneShot::DrawWith(platform::gl::Renderer& board) {
+  context_.Bind();
+  board.Draw(fixture_->scene(), kWidth, kHeight);
+  stats_ = board.stats();
+  pixels_ = context_.ReadPixels();
+}
+
 Rgb ToRgb(const glm::vec4& color) {
   auto channel = [](float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));

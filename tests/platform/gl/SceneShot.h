@@ -43,6 +43,10 @@ class SceneShot {
   // Draws one frame of the scene as it stands and reads it back: the 3D pass, then the interface
   // pass when one is given (it must have been set up on this shot's context).
   void Draw(platform::gl::UiRenderer* ui = nullptr);
+  // The same with another 3D pass set up on this shot's context (another look, say).
+  void DrawWith(platform::gl::Renderer& board);
+  // The last frame's pixels, RGBA, top row first.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // Both passes' figures for the last Draw.
   const platform::gl::FrameStats& stats() const { return stats_; }
   // The pixel at screen point `screen` (origin bottom left, as the engine's Screen counts),
