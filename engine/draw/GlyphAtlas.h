@@ -1,7 +1,7 @@
 #pragma once
 // The interface's font: signed-distance glyphs baked at build time into one single-channel
-// picture, with the metrics to lay text out. Built by the glyph baker (apps/trayfall-glyph-bake) from
-// the characters the game's texts can show; read by the renderer at start.
+// picture, with the metrics to lay text out. Built by the glyph baker (apps/trayfall-glyph-bake)
+// from the characters the game's texts can show; read by the renderer at start.
 //
 // Units: "bake pixels", the pixels of the picture; a line is `pixelHeight` bake pixels tall
 // (ascent - descent). Distances: a texel of value `onEdge` lies on the outline; each bake pixel
