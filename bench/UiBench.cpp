@@ -8,12 +8,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/draw/UiDrawListBuilder.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "game/look/GamePictures.h"
 #include "game/progress/UserProfileConstant.h"
 #include "game/scene/GameContent.h"
 #include "game/ui/UIManager.h"
-#include "platform/gl/ui/UiDrawListBuilder.h"
-#include "platform/gl/ui/UiRenderer.h"
 #include "platform/headless/HeadlessGame.h"
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 void BM_UiDrawListOfLevel12WithSettingsOpen(benchmark::State& state) {
   engine::Log::SetStderrEnabled(false);
   std::string error;
-  auto atlas = platform::gl::GlyphAtlas::Load(platform::gl::UiRenderer::DefaultAtlasPath(), error);
+  auto atlas = engine::draw::GlyphAtlas::Load(TF_GLYPH_ATLAS_PATH, error);
   if (!atlas) {
     state.SkipWithError(error.c_str());
     return;
@@ -40,8 +40,8 @@ void BM_UiDrawListOfLevel12WithSettingsOpen(benchmark::State& state) {
   game.runner().Advance(0.5);
   game::UIManager::instance->settingsPanel->SetActive(true);
   game.runner().Advance(0.5);
-  platform::gl::UiDrawListBuilder builder(&*atlas);
-  platform::gl::UiDrawList list;
+  engine::draw::UiDrawListBuilder builder(&*atlas, &game::look::GamePictures());
+  engine::draw::UiDrawList list;
   for (auto _ : state) {
     builder.Build(game.scene(), {1080.0f, 1920.0f}, list);
     benchmark::DoNotOptimize(list.vertices.data());

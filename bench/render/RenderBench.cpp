@@ -1,9 +1,11 @@
-// One rendered frame of the largest bundled board (level 12) with plates in flight, offscreen on
+// One rendered frame of level 12 with plates in flight, and one of the largest bundled board
+// (level file 99, tied for the most plates and trays, the most triangles), offscreen on
 // the machine's GL (Mesa's software rasteriser here), at the desktop window's size. Its own
 // program, so the peak resident memory it reports is that of one game and one renderer only.
 //
 // The frame is both passes, the 3D pass and the interface over it, as the front-ends draw it.
-// Counters: drawCalls (drawCalls3d of the 3D pass alone) and triangles of the frame; cpu_ms, our
+// Counters: drawCalls (drawCalls3d of the 3D pass alone) and triangles of the frame (goal at most
+// 80,000 on the largest board); cpu_ms, our
 // own work per frame (walking the scene, building instance data and draw lists; cpu3d_ms the 3D
 // pass alone; goal under 2 ms); submit_ms, the time both passes spend inside their GL calls (the
 // software driver rasterises on its own threads; the frame's wall time, finish included, is the
@@ -19,10 +21,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/draw/FrameBuilder.h"
 #include "game/content/LevelFiles.h"
+#include "game/look/GameLook.h"
+#include "game/look/GamePictures.h"
 #include "game/scene/GameContent.h"
-#include "platform/gl/FrameBuilder.h"
-#include "platform/gl/GameMeshes.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/native/OffscreenContext.h"
@@ -40,10 +43,13 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-std::unique_ptr<platform::HeadlessGame> LevelTwelveInFlight() {
+// Level file `file` (1-based) of the bundled set, three stacks played in a row: plates of
+// several stacks in the air, trails, landing smoke. `taps` names them; empty, the first three
+// stacks that take a tap.
+std::unique_ptr<platform::HeadlessGame> LevelInFlight(std::size_t file, std::vector<int> taps) {
   engine::Log::SetStderrEnabled(false);
   auto bundled = game::GameContent::ReadLevelFolder(game::GameContentPaths::Bundled().levelsDir);
-  std::vector<game::TextAsset> files{bundled.at(11)};
+  std::vector<game::TextAsset> files{bundled.at(file - 1)};
   auto content =
       game::GameContent::FromTexts(std::move(files), {"level_list.json", game::LevelListFor(1)});
   platform::HeadlessOptions options;
@@ -52,20 +58,34 @@ std::unique_ptr<platform::HeadlessGame> LevelTwelveInFlight() {
   auto g = std::make_unique<platform::HeadlessGame>(std::move(content), options);
   g->Start();
   g->runner().Settle();
-  // Three stacks played in a row: plates of several stacks in the air, trails, landing smoke.
-  for (int index : {40, 44, 60}) {
+  if (taps.empty()) {
+    for (int index = 0; index < 200 && taps.size() < 3; ++index) {
+      if (!g->runner().TapStack(index)) continue;
+      taps.push_back(index);
+      g->runner().Advance(0.2);
+    }
+    return g;
+  }
+  for (int index : taps) {
     g->runner().TapStack(index);
     g->runner().Advance(0.2);
   }
   return g;
 }
 
+std::unique_ptr<platform::HeadlessGame> LevelTwelveInFlight() {
+  return LevelInFlight(12, {40, 44, 60});
+}
+// One of the largest bundled boards (168 plates on 14 trays, as many as any level has), the one
+// that draws the most triangles as it opens.
+constexpr std::size_t kLargestLevelFile = 99;
+
 // The CPU half of the 3D pass alone, timed by the benchmark itself: walking what the scene shows
 // and building the frame's instance data, with no GL context at all.
 void BM_BuildFrameLevel12InFlight(benchmark::State& state) {
   auto g = LevelTwelveInFlight();
-  platform::gl::FrameBuilder builder(platform::gl::BuildGameMeshes());
-  platform::gl::FrameData frame;
+  engine::draw::FrameBuilder builder(game::look::GameLook());
+  engine::draw::FrameData frame;
   for (auto _ : state) {
     builder.Build(g->scene(), kWidth, kHeight, &frame);
     benchmark::DoNotOptimize(frame.meshes.data());
@@ -77,8 +97,7 @@ void BM_BuildFrameLevel12InFlight(benchmark::State& state) {
 // Registered first: it makes no GL context, so the render benchmark's game-only peak stays so.
 BENCHMARK(BM_BuildFrameLevel12InFlight)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderLevel12InFlight(benchmark::State& state) {
-  auto g = LevelTwelveInFlight();
+void RenderInFlight(benchmark::State& state, platform::HeadlessGame* g) {
   // The first run is the one whose peak has seen no GL yet.
   static const double gameOnly = PeakResidentMegabytes();
   platform::gl::OffscreenContext context;
@@ -88,12 +107,12 @@ void BM_RenderLevel12InFlight(benchmark::State& state) {
     return;
   }
   platform::gl::Renderer renderer;
-  if (!renderer.Init(&error)) {
+  if (!renderer.Init(game::look::GameLook(), &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   platform::gl::UiRenderer ui;
-  if (!ui.Init(platform::gl::UiRenderer::DefaultAtlasPath(), &error)) {
+  if (!ui.Init(platform::gl::UiRenderer::DefaultAtlasPath(), game::look::GamePictures(), &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -120,6 +139,16 @@ void BM_RenderLevel12InFlight(benchmark::State& state) {
   state.counters["game_rss_MB"] = gameOnly;
   state.counters["samples"] = context.samples();
 }
+void BM_RenderLevel12InFlight(benchmark::State& state) {
+  auto g = LevelTwelveInFlight();
+  RenderInFlight(state, g.get());
+}
 BENCHMARK(BM_RenderLevel12InFlight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderLargestLevelInFlight(benchmark::State& state) {
+  auto g = LevelInFlight(kLargestLevelFile, {});
+  RenderInFlight(state, g.get());
+}
+BENCHMARK(BM_RenderLargestLevelInFlight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+void RenderSystem::Tick(FramePhase phase) {
+  if (phase != FramePhase::EndOfFrame) return;
+  const double now = scene_.clock().time;
+  for (TrailRenderer* trail : trails()) trail->Sample(now);
+}
+
 void RenderSystem::OnComponentDestroyed(Component* component) {
   // OnDisable runs before destruction; this only covers components destroyed while never shown.
   if (auto* m = dynamic_cast<MeshRenderer*>(component)) meshes_.Remove(m);

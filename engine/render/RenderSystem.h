@@ -3,6 +3,10 @@
 // particle system and trail on an active object, in the order they were shown. A front-end walks
 // these lists instead of the whole scene, so a frame costs what is on screen, not what exists.
 // Nothing in the game reads them: the lists only follow what OnEnable and OnDisable say.
+//
+// At the end of every frame it samples each shown trail at the frame's game time, after the
+// frame's updates and tweens have moved things: a trail grows with the scene's own frames,
+// whether anything draws them or not, so a headless run holds what a window shows.
 
 #include <cstddef>
 #include <unordered_map>
@@ -19,7 +23,9 @@ class TrailRenderer;
 
 class RenderSystem : public SceneSystem {
  public:
-  explicit RenderSystem(Scene&) {}
+  explicit RenderSystem(Scene& scene) : scene_(scene) {}
+
+  void Tick(FramePhase phase) override;
 
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_.items(); }
   const std::vector<SpriteRenderer*>& sprites() const { return sprites_.items(); }
@@ -82,6 +88,7 @@ class RenderSystem : public SceneSystem {
     mutable std::size_t holes_ = 0;
   };
 
+  Scene& scene_;
   ShownList<MeshRenderer> meshes_;
   ShownList<SpriteRenderer> sprites_;
   ShownList<ParticleSystem> particles_;

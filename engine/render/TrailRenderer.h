@@ -1,8 +1,8 @@
 #pragma once
 // The streak behind a moving object, as data: colours along its length and the points it has left
-// behind. The front-end (or a test) calls Sample once per drawn frame; a point is added when the
-// object has moved at least minVertexDistance since the last one, and points older than `time`
-// seconds fade out. Nothing is sampled in the frame loop, so stationary pieces cost nothing.
+// behind. The scene's RenderSystem calls Sample at the end of every frame for each shown trail; a
+// point is added when the object has moved at least minVertexDistance since the last one, and
+// points older than `time` seconds fade out. A hidden trail is not sampled.
 
 #include <vector>
 
@@ -26,7 +26,7 @@ class TrailRenderer : public Component {
   float minVertexDistance = 0.1f;
   bool emitting = true;
 
-  // Records the object's world position at `now` (seconds, the clock the caller draws with).
+  // Records the object's world position at `now` (seconds of the scene's game time).
   // Does nothing while the component is disabled, the object hidden, or emitting is off.
   void Sample(double now);
   // Forgets every point, so the streak restarts from where the object is.

@@ -1,9 +1,12 @@
 #include "platform/gl/GlPasses.h"
 
+#include "game/look/GameLook.h"
+
 namespace platform {
 
 bool GlPasses::Init(std::string* error) {
-  return board_.Init(error) && ui_.Init(atlasPath_, error);
+  const engine::draw::Look look = game::look::GameLook();
+  return board_.Init(look, error) && ui_.Init(atlasPath_, look.pictures, error);
 }
 
 void GlPasses::Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight) {

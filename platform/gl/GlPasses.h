@@ -1,7 +1,8 @@
 #pragma once
 // The two drawing passes of a frame on GL ES 3 / WebGL 2, for the desktop and the browser alike:
 // the board (platform::gl::Renderer), then the interface over it (UiRenderer), with the figures
-// of both in one FrameStats.
+// of both in one FrameStats. This is where the game's look (game/look) is handed to the passes,
+// as data: the passes themselves know nothing of the game.
 
 #include <string>
 
@@ -15,6 +16,7 @@ class GlPasses : public FramePass {
  public:
   explicit GlPasses(std::string atlasPath = gl::UiRenderer::DefaultAtlasPath())
       : atlasPath_(std::move(atlasPath)) {}
+  // Builds the game's look and sets both passes up with it; false with *error as their Inits say.
   bool Init(std::string* error) override;
   void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight) override;
   const gl::FrameStats& stats() const { return stats_; }

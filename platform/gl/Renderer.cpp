@@ -5,14 +5,22 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "platform/gl/FrameBuilder.h"
-#include "platform/gl/GameMeshes.h"
+#include "engine/draw/FrameBuilder.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/Shaders.h"
 
 namespace platform::gl {
 namespace {
+
+using engine::draw::BillboardInstance;
+using engine::draw::FrameBuilder;
+using engine::draw::FrameData;
+using engine::draw::MeshInstance;
+using engine::draw::MeshLook;
+using engine::draw::MeshVertex;
+using engine::draw::ShadowInstance;
+using engine::draw::TrailVertex;
 
 using Clock = std::chrono::steady_clock;
 
@@ -69,7 +77,7 @@ struct Renderer::Impl {
 
   ~Impl() { Release(); }
   bool BuildPrograms(std::string* error);
-  void UploadMeshes(const std::vector<GameMesh>& source);
+  void UploadMeshes(const std::vector<MeshLook>& source);
   void MakeQuadVaos();
   void Release();
   void Submit(int width, int height);
@@ -89,8 +97,8 @@ bool Renderer::Impl::BuildPrograms(std::string* error) {
                                error);
 }
 
-void Renderer::Impl::UploadMeshes(const std::vector<GameMesh>& source) {
-  for (const GameMesh& mesh : source) {
+void Renderer::Impl::UploadMeshes(const std::vector<MeshLook>& source) {
+  for (const MeshLook& mesh : source) {
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
@@ -191,7 +199,7 @@ void Renderer::Impl::Release() {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(std::string* error) {
+bool Renderer::Init(const engine::draw::Look& look, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   impl_->Release();
@@ -208,9 +216,8 @@ bool Renderer::Init(std::string* error) {
   while (glGetError() != GL_NO_ERROR) {
   }
   if (!impl_->BuildPrograms(error)) return false;
-  const std::vector<GameMesh> meshes = BuildGameMeshes();
-  impl_->builder = std::make_unique<FrameBuilder>(meshes);
-  impl_->UploadMeshes(meshes);
+  impl_->builder = std::make_unique<FrameBuilder>(look);
+  impl_->UploadMeshes(look.meshes);
   impl_->MakeQuadVaos();
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     *error = std::string("GL: setting up the 3D pass failed with ") + GlErrorName(e);

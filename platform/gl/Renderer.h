@@ -5,12 +5,14 @@
 //
 // Needs a current OpenGL ES 3.0 (or WebGL 2) context from Init on, for its whole life. Draw
 // renders into the framebuffer currently bound (the window's, or an offscreen one), covering all
-// of it, and never changes the scene: it only reads, except that it samples trails.
+// of it, and never changes the scene: it only reads. Building the frame's data is
+// engine::draw::FrameBuilder's; this pass only submits it.
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/draw/Look.h"
 #include "platform/gl/FrameStats.h"
 
 namespace platform::gl {
@@ -22,9 +24,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Checks the context (OpenGL ES 3 or WebGL 2), compiles the shaders and builds the meshes.
-  // False with *error naming what failed; the renderer must not draw then.
-  bool Init(std::string* error);
+  // Checks the context (OpenGL ES 3 or WebGL 2), compiles the shaders and uploads the look's
+  // meshes (the look is not kept: the frame builder copies what it needs). False with *error
+  // naming what failed; the renderer must not draw then.
+  bool Init(const engine::draw::Look& look, std::string* error);
   // One frame of `scene`, through its main camera, at the framebuffer's size in pixels. The scene
   // has nothing to draw without a main camera: the frame is then just the background.
   void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight);

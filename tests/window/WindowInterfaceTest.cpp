@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/draw/GlyphAtlas.h"
+#include "engine/draw/UiDrawListBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/gl/ui/GlyphAtlas.h"
-#include "platform/gl/ui/UiDrawListBuilder.h"
+#include "game/look/GamePictures.h"
 #include "platform/gl/ui/UiRenderer.h"
 #include "tests/window/WindowRun.h"
 
@@ -26,19 +27,19 @@ struct GlyphMatch {
 // glyph quad of the text's own colour, sampled through the atlas at each pixel it covers.
 GlyphMatch MatchGlyphs(ScriptedShot& shot, const std::string& name) {
   std::string error;
-  auto atlas = platform::gl::GlyphAtlas::Load(platform::gl::UiRenderer::DefaultAtlasPath(), error);
+  auto atlas = engine::draw::GlyphAtlas::Load(platform::gl::UiRenderer::DefaultAtlasPath(), error);
   EXPECT_TRUE(atlas.has_value()) << error;
   GlyphMatch m;
   if (!atlas) return m;
-  platform::gl::UiDrawListBuilder builder(&*atlas);
-  platform::gl::UiDrawList list;
+  engine::draw::UiDrawListBuilder builder(&*atlas, &game::look::GamePictures());
+  engine::draw::UiDrawList list;
   builder.Build(shot.twin->simulator->game().scene(),
                 {static_cast<float>(window_test::kWidth), static_cast<float>(window_test::kHeight)},
                 list);
   for (const auto& item : builder.items()) {
     const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
     if (!text || text->gameObject()->name != name) continue;
-    const std::uint32_t fill = platform::gl::PackColor(text->color);
+    const std::uint32_t fill = engine::draw::PackColor(text->color);
     for (std::uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) {
       std::uint32_t base = list.indices[q * 6];
       for (int k = 1; k < 6; ++k) base = std::min(base, list.indices[q * 6 + k]);

@@ -10,6 +10,10 @@
 namespace platform::gl {
 namespace {
 
+using engine::draw::GlyphAtlas;
+using engine::draw::UiDrawCommand;
+using engine::draw::UiVertex;
+
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
@@ -34,7 +38,8 @@ void UiRenderer::Release() {
   ready_ = false;
 }
 
-bool UiRenderer::Init(const std::string& atlasPath, std::string* error) {
+bool UiRenderer::Init(const std::string& atlasPath, const engine::draw::PictureTable& pictures,
+                      std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   Release();
@@ -45,6 +50,7 @@ bool UiRenderer::Init(const std::string& atlasPath, std::string* error) {
     return false;
   }
   atlas_ = std::move(*atlas);
+  pictures_ = pictures;
   if (!program_.Build("interface", ui_shaders::kVertex, ui_shaders::kFragment, error)) return false;
   GlTexture::Options options;
   options.format = GlTexture::Format::kR8;

@@ -1,18 +1,19 @@
 #pragma once
-// The interface pass: after the 3D pass, into the same framebuffer, draws every shown canvas of
-// the scene (UiDrawListBuilder) with one program and one texture, a draw call per clip rectangle.
+// The interface pass: after the 3D pass, into the same framebuffer, submits the draw list of
+// every shown canvas of the scene (built by engine::draw::UiDrawListBuilder) with one program and
+// one texture, a draw call per clip rectangle.
 //
 // Needs a current OpenGL ES 3.0 (or WebGL 2) context from Init on, for its whole life.
 
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/draw/GlyphAtlas.h"
+#include "engine/draw/UiDrawList.h"
+#include "engine/draw/UiDrawListBuilder.h"
 #include "platform/gl/FrameStats.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlTexture.h"
-#include "platform/gl/ui/GlyphAtlas.h"
-#include "platform/gl/ui/UiDrawList.h"
-#include "platform/gl/ui/UiDrawListBuilder.h"
 
 namespace platform::gl {
 
@@ -26,27 +27,29 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Reads the glyph atlas, compiles the program and uploads the atlas. False with *error naming
-  // what failed (the atlas file and why, the shader stage and the driver's log); the pass must not
-  // draw then.
-  bool Init(const std::string& atlasPath, std::string* error);
+  // Reads the glyph atlas, compiles the program and uploads the atlas; keeps a copy of the
+  // pictures images are drawn with (the game's look). False with *error naming what failed (the
+  // atlas file and why, the shader stage and the driver's log); the pass must not draw then.
+  bool Init(const std::string& atlasPath, const engine::draw::PictureTable& pictures,
+            std::string* error);
 
   // Builds the interface of `scene` for the engine's Screen and submits it to the bound
   // framebuffer of the given size; adds its draw calls, triangles and CPU time to `stats`.
   void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight, FrameStats& stats);
 
-  const GlyphAtlas& atlas() const { return atlas_; }
+  const engine::draw::GlyphAtlas& atlas() const { return atlas_; }
   // The list and what each graphic added to it, as of the last Draw.
-  const UiDrawList& drawList() const { return list_; }
-  const UiDrawListBuilder& builder() const { return builder_; }
+  const engine::draw::UiDrawList& drawList() const { return list_; }
+  const engine::draw::UiDrawListBuilder& builder() const { return builder_; }
 
  private:
   void Submit(int framebufferWidth, int framebufferHeight, FrameStats& stats);
   void Release();
 
-  GlyphAtlas atlas_;
-  UiDrawListBuilder builder_{&atlas_};
-  UiDrawList list_;
+  engine::draw::GlyphAtlas atlas_;
+  engine::draw::PictureTable pictures_;
+  engine::draw::UiDrawListBuilder builder_{&atlas_, &pictures_};
+  engine::draw::UiDrawList list_;
   GlProgram program_;
   GlTexture texture_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

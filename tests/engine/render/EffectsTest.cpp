@@ -84,3 +84,24 @@ TEST(TrailRendererTest, SamplesMovementAndForgetsOldPointsAndOnClear) {
   trail->Sample(0.7);
   EXPECT_TRUE(trail->points().empty());
 }
+
+// The scene's own frames grow a trail, with nothing drawing it: a headless run holds the streak
+// a window would show. A hidden trail is left alone.
+TEST(TrailRendererTest, TheScenesFramesSampleShownTrailsAtTheirGameTime) {
+  Scene scene;
+  GameObject* plate = scene.CreateGameObject("plate");
+  auto* trail = plate->AddComponent<TrailRenderer>();
+  trail->time = 10.0f;
+  GameObject* hidden = scene.CreateGameObject("hidden");
+  auto* hiddenTrail = hidden->AddComponent<TrailRenderer>();
+  hiddenTrail->SetEnabled(false);
+  for (int frame = 1; frame <= 3; ++frame) {
+    plate->transform().SetPosition({static_cast<float>(frame), 0, 0});
+    hidden->transform().SetPosition({static_cast<float>(frame), 0, 0});
+    scene.Step(0.1);
+  }
+  ASSERT_EQ(trail->points().size(), 3u);
+  EXPECT_EQ(trail->points().back().position, glm::vec3(3, 0, 0));
+  EXPECT_NEAR(trail->points().back().time, scene.clock().time, 1e-9);
+  EXPECT_TRUE(hiddenTrail->points().empty());
+}

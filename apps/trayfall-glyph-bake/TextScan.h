@@ -1,0 +1,19 @@
+#pragma once
+// Finds the characters a program's string literals can show, so the glyph baker bakes exactly
+// those. Comments and character literals are skipped; escape sequences count as nothing (they
+// stand for control characters or ASCII, which the baker always includes).
+
+#include <string_view>
+#include <vector>
+
+namespace glyph_bake {
+
+struct ScannedChar {
+  char32_t codepoint;
+  int line;  // 1-based line of the source where the literal holding it starts
+};
+
+// Every character inside the string literals of one C++ source, in order, repeats included.
+std::vector<ScannedChar> ScanStringLiterals(std::string_view source);
+
+}  // namespace glyph_bake
