@@ -19,6 +19,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/SaveJson.h"
 #include "game/notifications/NotificationController.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/presentation/CameraResponsiveness.h"
 #include "game/presentation/PanelAnimation.h"
 #include "game/presentation/SafeAreaHandler.h"
@@ -269,13 +270,20 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   // Giving up a hard level moves on past it.
   settingsComponent->GiveUp =
       MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f},
-                 [panel = engine::Ref<GameObject>(settingsPanel)] {
+                 [panel = engine::Ref<GameObject>(settingsPanel), sp] {
                    if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
                    PlayButtonSound();
+                   if (sp && !sp->ConfirmGiveUp()) return;
                    if (LevelManager::instance) LevelManager::instance->SkipLevel();
                    if (panel) panel->SetActive(false);
                  });
   settingsComponent->GiveUp->gameObject()->SetActive(false);
+  engine::Text* giveUpQuestion = Label(s, "GiveUpQuestion", settings.window, "真的放弃吗？再点一次");
+  Place(giveUpQuestion, {0.0f, -12.0f}, {820.0f, 90.0f});
+  Style(giveUpQuestion, 52.0f, kHardRed, 6.0f, kLabelRim);
+  giveUpQuestion->resizeTextForBestFit = true;
+  giveUpQuestion->gameObject()->SetActive(false);
+  settingsComponent->giveUpQuestion = giveUpQuestion->gameObject();
   MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] {
     if (sp) sp->ResumeGame();
   });
@@ -407,6 +415,15 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   refs.cameraResponsiveness->mainCamera = refs.camera;
   refs.cameraResponsiveness->canvasRectTransform = canvasRect;
   refs.cameraResponsiveness->gameContents = &board->transform();
+  refs.cameraResponsiveness->currentTargetAnchor = &anchor1->transform();
+  // Before the tutorial: the hand is placed over the board as framed.
+  refs.boardFraming = managers->AddComponent<BoardFraming>();
+  refs.boardFraming->mainCamera = refs.camera;
+  refs.boardFraming->board = &board->transform();
+  refs.boardFraming->docks = &docksRoot->transform();
+  refs.boardFraming->targets = &targets->transform();
+  refs.boardFraming->rackAnchor1 = &anchor1->transform();
+  refs.boardFraming->rackAnchor2 = &anchor2->transform();
   refs.inputManager = managers->AddComponent<InputManager>();
   refs.visualLayer = managers->AddComponent<VisualLayer>();
   refs.visualLayer->dockAlert = alert;
@@ -414,6 +431,19 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   refs.visualLayer->plateFill = Prefabs::Effect("PlateFill", t.effectLifetime, true);
   refs.visualLayer->trayDestroySmoke = Prefabs::Effect("TrayDestroySmoke", t.effectLifetime, false);
   refs.visualLayer->dockSmoke = Prefabs::Effect("DockSmoke", t.effectLifetime, false);
+  refs.visualLayer->reserveDockLook = content.materials.dockReserve;
+  refs.visualLayer->reservePlaceLook = content.materials.dockReservePlace;
+  // Beyond the reserve's places, where its last plate would go: a warning sign.
+  refs.visualLayer->reserveMark = [](Scene& scene, engine::Transform* parent) {
+    GameObject* mark = scene.CreateGameObject(VisualLayer::kReserveMarkName, parent);
+    mark->transform().SetLocalPosition({0.0f, 0.05f, 1.08f});
+    mark->AddComponent<engine::RectTransform>()->sizeDelta = {120.0f, 90.0f};
+    auto* sign = mark->AddComponent<engine::Text>();
+    sign->text = "!";
+    sign->raycastTarget = false;
+    Style(sign, 72.0f, kHardRed, 7.0f, kCaptionWhite);
+    return mark;
+  };
   refs.coreGameplay = managers->AddComponent<CoreGameplay>();
   refs.coreGameplay->docks = docks;
   refs.tutorialManager = managers->AddComponent<TutorialManager>();
