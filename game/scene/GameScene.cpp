@@ -211,7 +211,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   // panels so that an open panel covers them.
   // The hand lies over the board: it must not keep the stack it points at from a tap.
   GameObject* hand = Make(s, "TutorialHand", canvasObject);
-  hand->AddComponent<engine::RectTransform>()->sizeDelta = {220.0f, 220.0f};
+  hand->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 180.0f};
   auto* handImage = hand->AddComponent<engine::Image>();
   handImage->sprite = "tutorial_hand";
   handImage->raycastTarget = false;

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
@@ -25,8 +26,12 @@ constexpr double kShowDelay = 0.1;
 // The stack the hand points at: the second one built.
 constexpr std::size_t kPointedStack = 1;
 // The hand points up: its fingertip is at this point of its picture (fractions of its rectangle
-// from the bottom left), a little below the rectangle's top edge.
+// from the bottom left), a little below the rectangle's top edge. Turned to point left, the same
+// picture has it a little inside the left edge.
 constexpr glm::vec2 kFingertip{0.41f, 0.935f};
+constexpr glm::vec2 kFingertipLeft{1.0f - kFingertip.y, kFingertip.x};
+// The hand comes from the right when at least this much of its width fits beside the stack.
+constexpr float kRoomBeside = 0.75f;
 // Between the stack's outline and the top of the hand's rectangle, in reference pixels: the
 // fingertip rests at the stack's edge and no part of the hand lies over the stack.
 constexpr float kHandGap = 1.0f;
@@ -109,22 +114,32 @@ bool TutorialManager::PlaceHand() {
     engine::Log::Warning("TutorialManager: no camera to place the hand with");
     return false;
   }
-  // Below the stack, pointing up at its lowest point: the hand never hides what it points at.
-  glm::vec2 edge = glm::vec2(camera->WorldToScreenPoint(pointed->transform()->position()));
+  // Beside the stack, never over it: from the right, pointing left at its rightmost point, where
+  // the board leaves room for the hand there; otherwise from below, pointing up at its lowest.
+  glm::vec2 right = glm::vec2(camera->WorldToScreenPoint(pointed->transform()->position()));
+  glm::vec2 low = right;
   if (pointed->b_collider) {
     const ScreenPolygon outline = ScreenOutline(*camera, *pointed->b_collider, true);
     for (glm::vec2 p : outline) {
-      if (p.y < edge.y) edge = p;
+      if (p.x > right.x) right = p;
+      if (p.y < low.y) low = p;
     }
   }
   const float gap = kHandGap * BoardFraming::PixelsPerReferencePixel();
-  handScreenPosition_ = glm::vec3(edge.x, edge.y - gap, 0.0f);
-  if (auto* rect = tutorialHand ? tutorialHand->GetComponent<engine::RectTransform>() : nullptr) {
-    rect->pivot = {kFingertip.x, 1.0f};
+  auto* rect = tutorialHand ? tutorialHand->GetComponent<engine::RectTransform>() : nullptr;
+  auto* image = tutorialHand ? tutorialHand->GetComponent<engine::Image>() : nullptr;
+  const float handWidth = rect ? rect->screenRect().width : 0.0f;
+  fromTheRight_ = static_cast<float>(engine::Screen::width()) - right.x >= kRoomBeside * handWidth;
+  const glm::vec2 tip = fromTheRight_ ? kFingertipLeft : kFingertip;
+  handScreenPosition_ = fromTheRight_ ? glm::vec3(right.x + gap, right.y, 0.0f)
+                                      : glm::vec3(low.x, low.y - gap, 0.0f);
+  if (rect) {
+    rect->pivot = fromTheRight_ ? glm::vec2(0.0f, tip.y) : glm::vec2(tip.x, 1.0f);
     rect->SetScreenPosition(glm::vec2(handScreenPosition_));
     const engine::Rect placed = rect->screenRect();
-    fingertip_ = {placed.x + placed.width * kFingertip.x, placed.y + placed.height * kFingertip.y};
+    fingertip_ = {placed.x + placed.width * tip.x, placed.y + placed.height * tip.y};
   }
+  if (image) image->sprite = fromTheRight_ ? "tutorial_hand_left" : "tutorial_hand";
   PlaceHint();
   tapStart_ = engine::Time::time();
   return true;

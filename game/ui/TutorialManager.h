@@ -32,8 +32,8 @@ class TutorialManager : public engine::Component {
   // so the hand and the hint go, and a hand still waiting to come up does not come.
   void HideTutorial();
   bool isTutorialActive() const { return isTutorialActive_; }
-  // Where the hand was put on the screen (pixels, depth in z): the top of its rectangle, in the
-  // fingertip's column, just below the pointed stack's outline.
+  // Where the hand was put on the screen (pixels, depth in z): just beside the pointed stack's
+  // outline, at the fingertip's row (the hand comes from the right) or column (from below).
   glm::vec3 handScreenPosition() const { return handScreenPosition_; }
   // Where the hand's fingertip is drawn, unpressed, in screen pixels.
   glm::vec2 fingertip() const { return fingertip_; }
@@ -62,6 +62,7 @@ class TutorialManager : public engine::Component {
   engine::CoroutineHandle showing_;
   glm::vec3 handScreenPosition_{0.0f};
   glm::vec2 fingertip_{0.0f};
+  bool fromTheRight_ = false;
   double tapStart_ = 0.0;
 };
 

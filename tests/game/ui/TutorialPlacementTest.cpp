@@ -58,9 +58,17 @@ TEST(TutorialPlacementTest, TheHandPointsAtTheStacksEdgeAndTheHintKeepsClearOfTh
     EXPECT_LE(DistanceToPolygon(outline, tip), 8.0f * px) << "the fingertip is at the edge";
     const engine::Rect hand =
         tutorial.tutorialHand->GetComponent<engine::RectTransform>()->screenRect();
-    float outlineBottom = outline.front().y;
-    for (glm::vec2 p : outline) outlineBottom = std::min(outlineBottom, p.y);
-    EXPECT_LE(hand.yMax(), outlineBottom + 0.01f) << "no part of the hand is over the stack";
+    float outlineBottom = outline.front().y, outlineRight = outline.front().x;
+    for (glm::vec2 p : outline) {
+      outlineBottom = std::min(outlineBottom, p.y);
+      outlineRight = std::max(outlineRight, p.x);
+    }
+    // The hand comes from the right or from below; either way its whole rectangle is clear of the
+    // stack.
+    auto clear = [&](const engine::Rect& r) {
+      return r.xMin() >= outlineRight - 0.01f || r.yMax() <= outlineBottom + 0.01f;
+    };
+    EXPECT_TRUE(clear(hand)) << "no part of the hand is over the stack: hand " << Describe(hand);
 
     const engine::Rect hint =
         tutorial.tutorialText1->GetComponent<engine::RectTransform>()->screenRect();
@@ -88,7 +96,7 @@ TEST(TutorialPlacementTest, TheHandPointsAtTheStacksEdgeAndTheHintKeepsClearOfTh
       wasPressed = pressed;
       const engine::Rect now =
           tutorial.tutorialHand->GetComponent<engine::RectTransform>()->screenRect();
-      ASSERT_LE(now.yMax(), outlineBottom + 0.01f) << "pressing never brings the hand over it";
+      ASSERT_TRUE(clear(now)) << "pressing never brings the hand over it";
     }
     EXPECT_LT(smallest, 0.9f);
     EXPECT_FLOAT_EQ(largest, 1.0f);
