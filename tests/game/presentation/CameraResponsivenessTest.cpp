@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/presentation/SafeAreaHandler.h"
 #include "game/scene/GameScene.h"
 #include "tests/support/GameFixture.h"
@@ -192,6 +193,8 @@ TEST(CameraResponsivenessSceneTest, RealSceneOnTheReferenceScreenStaysAsAuthored
   f.Start();
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   engine::Camera* camera = f.game().refs().camera;
+  // The fitting's own view: the level's framing (BoardFraming) starts from it.
+  f.game().refs().boardFraming->Unframe();
   EXPECT_EQ(camera->orthographicSize, tuning.cameraOrthographicSize);
   EXPECT_EQ(camera->transform()->position(), tuning.cameraPosition);
   EXPECT_EQ(f.levels().gameContents->position(), tuning.gameContents);
