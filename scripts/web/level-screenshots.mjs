@@ -64,8 +64,14 @@ try {
     await page.reload({ waitUntil: "load" });
     await waitForFirstFrame(page);
     let s = await settle();
+    // A hard level's notice opens with an animation: it is closed once it stands still.
+    if (names[level - 1].includes("a")) {
+      await waitForState(page, "the hard level's notice", (st) => st.panels.HardLevelPanel);
+      s = await settle();
+    }
     if (s.panels.HardLevelPanel) {
       await tap("PlayButton");
+      await waitForState(page, "the notice closed", (st) => !st.panels.HardLevelPanel);
       s = await settle();
     }
     if (s.panels.MilestonePanel) {
