@@ -1,5 +1,7 @@
 #include "game/gameplay/Target.h"
 
+#include "engine/core/Transform.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -46,6 +48,13 @@ void Target::SetColor(ColorType newColor) {
 
 void Target::SetMatchSize() {
   std::size_t n = static_cast<std::size_t>(std::max(0, PlatesPerTarget()));
+  // The unused places stay in the scene; their marks go, so the rack shows its size.
+  for (std::size_t i = n; i < slots.size(); ++i) {
+    if (!slots[i]) continue;
+    for (engine::Transform* child : slots[i]->transform()->children()) {
+      if (child->gameObject()->name == kSlotMarkName) child->gameObject()->SetActive(false);
+    }
+  }
   if (slots.size() > n) slots.resize(n);
 }
 

@@ -25,6 +25,8 @@ class Target : public engine::Component {
   std::vector<engine::Ref<SinglePlate>> collectedPlates;  // landed plates, in landing order
   std::vector<engine::Ref<Slot>> slots;                   // filled in this order
   engine::Ref<engine::Renderer> rackRenderer;             // two material slots; slot 0 is tinted
+  // The child of a place that marks it on the rack; SetMatchSize hides those of unused places.
+  static constexpr const char* kSlotMarkName = "SlotMark";
 
   void SetColor(ColorType newColor);
   void SetMatchSize();

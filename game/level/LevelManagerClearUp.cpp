@@ -151,6 +151,7 @@ void LevelManager::RemoveTray(Tray* tray) {
                         vanishingTrays_.end());
   vanishingTrays_.push_back(vanishing);
   trays.erase(trays.begin() + index);
+  if (VisualLayer::instance) VisualLayer::instance->ShowUncoveredStacks(tray, index);
 }
 
 void LevelManager::ParkWaitingPlates(Tray* tray) {

@@ -129,6 +129,7 @@ void MysteryPlateIcon(UiPainter& p, const SpriteState&) { icons::MysteryPlate(p)
 void MysteryTrayIcon(UiPainter& p, const SpriteState&) { icons::MysteryTray(p); }
 void TwinPlateIcon(UiPainter& p, const SpriteState&) { icons::TwinPlate(p); }
 void Hand(UiPainter& p, const SpriteState&) { icons::TutorialHand(p); }
+void HandFromTheRight(UiPainter& p, const SpriteState&) { icons::TutorialHand(p, 1.5707963f); }
 void NoRoomIcon(UiPainter& p, const SpriteState&) { icons::NoRoom(p); }
 void ExitIcon(UiPainter& p, const SpriteState&) { icons::ExitDoor(p); }
 void HardLevelIcon(UiPainter& p, const SpriteState&) { icons::HardLevel(p); }
@@ -161,6 +162,7 @@ const engine::draw::PictureTable& GamePictures() {
       {"MysteryTray", MysteryTrayIcon},
       {"TwinPlate", TwinPlateIcon},
       {"tutorial_hand", Hand},
+      {"tutorial_hand_left", HandFromTheRight},
       {"win_stars", WinStars},
       {"lose_no_room", NoRoomIcon},
       {"exit_door", ExitIcon},

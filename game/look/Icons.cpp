@@ -150,18 +150,22 @@ void HardLevel(UiPainter& p) {
   flame({0.0f, -0.38f}, 0.3f, Hex(0xFFE066), Hex(0xFFB21F));
 }
 
-void TutorialHand(UiPainter& p) {
+void TutorialHand(UiPainter& p, float turn) {
+  // Drawn pointing up, then turned by `turn` (radians, anticlockwise) about the picture's centre.
+  const float c = std::cos(turn), s = std::sin(turn);
+  const auto at = [c, s](glm::vec2 v) { return glm::vec2(v.x * c - v.y * s, v.x * s + v.y * c); };
   const Color outline = Hex(0x4A3B66);
   const Color skin = Hex(0xFFF4E8);
   for (int pass = 0; pass < 2; ++pass) {
     const float g = pass == 0 ? 0.07f : 0.0f;  // the outline pass is a little larger
     const Color k = pass == 0 ? outline : skin;
-    p.Box({-0.18f, 0.3f}, {0.15f + g, 0.5f + g}, 0.15f + g, k);                    // index finger
-    p.Box({0.12f, -0.32f}, {0.46f + g, 0.42f + g}, 0.28f + g, k);                  // palm
-    p.Box({-0.38f, -0.28f}, {0.12f + g, 0.26f + g}, 0.12f + g, k, k, 0.0f, 0.7f);  // thumb
-    for (float x : {0.08f, 0.34f}) p.Box({x, 0.06f}, {0.13f + g, 0.2f + g}, 0.13f + g, k);
+    p.Box(at({-0.18f, 0.3f}), {0.15f + g, 0.5f + g}, 0.15f + g, k, k, 0.0f, turn);  // index finger
+    p.Box(at({0.12f, -0.32f}), {0.46f + g, 0.42f + g}, 0.28f + g, k, k, 0.0f, turn);  // palm
+    p.Box(at({-0.38f, -0.28f}), {0.12f + g, 0.26f + g}, 0.12f + g, k, k, 0.0f, 0.7f + turn);  // thumb
+    for (float x : {0.08f, 0.34f})
+      p.Box(at({x, 0.06f}), {0.13f + g, 0.2f + g}, 0.13f + g, k, k, 0.0f, turn);
   }
-  p.Box({-0.18f, 0.66f}, {0.08f, 0.08f}, 0.06f, Hex(0xFFD8C2));  // the nail
+  p.Box(at({-0.18f, 0.66f}), {0.08f, 0.08f}, 0.06f, Hex(0xFFD8C2), Hex(0xFFD8C2), 0.0f, turn);  // the nail
 }
 
 }  // namespace game::look::icons

@@ -26,7 +26,8 @@ void Vibrate(UiPainter& p, glm::vec2 at, float size, const engine::Color& c);
 void MysteryPlate(UiPainter& p);
 void MysteryTray(UiPainter& p);
 void TwinPlate(UiPainter& p);
-void TutorialHand(UiPainter& p);
+// Pointing up; turned anticlockwise by `turn` radians (pi / 2: pointing left).
+void TutorialHand(UiPainter& p, float turn = 0.0f);
 void NoRoom(UiPainter& p);
 void ExitDoor(UiPainter& p);
 void HardLevel(UiPainter& p);

@@ -1,5 +1,7 @@
 #include "game/presentation/CameraResponsiveness.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -84,7 +86,13 @@ void CameraResponsiveness::SetXOffsetForWideDevice(engine::Transform* target) {
   if (CanvasAspect() < StandardAspect()) return;
   const glm::vec3 edge = mainCamera->ScreenToWorldPoint(glm::vec3(0.0f, 0.0f, 0.0f));
   glm::vec3 position = target->position();
-  position.x = edge.x;
+  float x = edge.x;
+  // A rack is drawn to the left of its anchor: at the very edge it would be off the screen, and
+  // further left than the current target's rack it would hide behind that one. The waiting target
+  // goes left only as far as it stays in view and clear of the current one.
+  x = std::max(x, edge.x + rackLeftReach);
+  if (currentTargetAnchor) x = std::max(x, currentTargetAnchor->position().x + rackLength + rackGap);
+  position.x = std::min(position.x, x);
   target->SetPosition(position);
 }
 

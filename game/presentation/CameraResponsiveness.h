@@ -42,9 +42,17 @@ class CameraResponsiveness : public engine::Component {
   void SetOrthographicCameraRespectToWidth(float standardCanvasWidth);
   // Moves the board by -yValue along world z.
   void SetYOffsetValue(float yValue);
-  // On a screen at least as wide as the reference (C >= S), moves `target` in world x to the left
-  // edge of the view at the camera's plane. Called once by the level manager at start.
+  // On a screen at least as wide as the reference (C >= S), moves `target` in world x towards the
+  // left edge of the view at the camera's plane, but never so far that its rack (which reaches
+  // rackLeftReach to the left of its anchor) leaves the view or comes closer than rackGap to the
+  // current target's rack; a target already further left stays. Called by the level manager at
+  // start and again after a new screen size.
   void SetXOffsetForWideDevice(engine::Transform* target);
+  // Where the current target stands; empty: only the view's edge limits the move.
+  engine::Ref<engine::Transform> currentTargetAnchor;
+  float rackLeftReach = 4.05f;  // from a rack's anchor to its left end
+  float rackLength = 3.9f;
+  float rackGap = 0.1f;
 
  protected:
   void Start() override;

@@ -4,10 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Layers.h"
+#include "game/board/Tray.h"
+#include "game/content/BoardRules.h"
+#include "game/content/LevelInfo.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
@@ -17,6 +24,7 @@
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/ParticleColorSetter.h"
+#include "game/ui/GameEvents.h"
 
 namespace game {
 
@@ -398,10 +406,106 @@ void VisualLayer::DestroyPlatesOnDockPlaces() {
 
 // --- lifecycle ---------------------------------------------------------------------------------
 
-void VisualLayer::Awake() { instance = this; }
+void VisualLayer::Awake() {
+  instance = this;
+  GameEvents::ActionStartGame.Subscribe(this, &VisualLayer::MarkReserveDock);
+}
 
 void VisualLayer::OnDestroy() {
+  GameEvents::ActionStartGame.Unsubscribe(this, &VisualLayer::MarkReserveDock);
   if (instance == this) instance = nullptr;
+}
+
+void VisualLayer::NudgeStack(engine::Transform* stack) {
+  if (!stack) return;
+  nudging_.erase(std::remove_if(nudging_.begin(), nudging_.end(),
+                                [](const engine::Ref<engine::Transform>& t) { return !t; }),
+                 nudging_.end());
+  for (const auto& t : nudging_) {
+    if (t.get() == stack) return;  // one nudge at a time: a second would start off its place
+  }
+  nudging_.emplace_back(stack);
+  const glm::vec3 home = stack->localPosition();
+  const glm::vec3 side(kNudgeDistance, 0.0f, 0.0f);
+  engine::Ref<engine::Transform> ref(stack);
+  engine::Tweens::Sequence()
+      .Append(engine::Tweens::LocalMove(stack, home + side, 0.05).SetEase(engine::Ease::OutSine))
+      .Append(engine::Tweens::LocalMove(stack, home - side, 0.09).SetEase(engine::Ease::OutSine))
+      .Append(
+          engine::Tweens::LocalMove(stack, home + side * 0.5f, 0.07).SetEase(engine::Ease::OutSine))
+      .Append(engine::Tweens::LocalMove(stack, home, 0.05).SetEase(engine::Ease::OutSine))
+      .AppendCallback([this, ref] {
+        nudging_.erase(std::remove(nudging_.begin(), nudging_.end(), ref), nudging_.end());
+      });
+}
+
+bool VisualLayer::IsNudging(const engine::Transform* stack) const {
+  for (const auto& t : nudging_) {
+    if (t && t.get() == stack) return true;
+  }
+  return false;
+}
+
+void VisualLayer::ShowUncoveredStacks(Tray* vanishing, int index) {
+  LevelManager* levels = LevelManager::instance;
+  if (!vanishing || !levels || !levels->levelInfo) return;
+  const auto& trays = levels->levelInfo->allTrays;
+  const std::uint32_t mask = engine::LayerMask::GetMask({kTrayLayer});
+  for (int i = std::min(index, static_cast<int>(trays.size())) - 1;
+       i >= std::max(0, index - kRecheckedTrays); --i) {
+    Tray* tray = trays[static_cast<std::size_t>(i)].get();
+    if (!tray) continue;
+    bool shown = false;
+    for (auto& ref : tray->plates) {
+      Plate* stack = ref.get();
+      // A twin keeps its gray look until the check: its partner may still be covered.
+      if (!stack || !stack->isGray || stack->isTwin) continue;
+      bool onlyByVanishing = true;
+      for (const auto& hit : engine::Physics::RaycastAll(stack->transform()->position(),
+                                                         engine::kWorldUp, kCoverReach, mask)) {
+        engine::GameObject* cover = hit.gameObject();
+        if (!cover || !cover->transform().IsChildOf(vanishing->transform())) onlyByVanishing = false;
+      }
+      if (!onlyByVanishing) continue;
+      stack->RevertToOriginalColor();
+      shown = true;
+    }
+    if (shown) tray->DisableGrayColor();
+  }
+}
+
+void VisualLayer::MarkReserveDock() {
+  CoreGameplay* core = CoreGameplay::instance;
+  if (!core) return;
+  const int reserve = core->maxItemsForQueue - 1;
+  for (int i = 0; i < static_cast<int>(core->docks.size()); ++i) {
+    Docks* dock = core->docks[static_cast<std::size_t>(i)].get();
+    if (!dock) continue;
+    const bool isReserve = i == reserve;
+    // The dock's slab and its places: the first time, their own look is kept to come back to.
+    std::vector<engine::MeshRenderer*> renderers{dock->gameObject()->GetComponent<engine::MeshRenderer>()};
+    for (engine::Transform* child : dock->transform()->children()) {
+      if (child->gameObject()->GetComponent<SingleDockSlot>())
+        renderers.push_back(child->gameObject()->GetComponent<engine::MeshRenderer>());
+    }
+    for (std::size_t r = 0; r < renderers.size(); ++r) {
+      engine::MeshRenderer* renderer = renderers[r];
+      if (!renderer) continue;
+      auto& own = ordinaryDockLooks_[renderer->gameObject()];
+      if (!own) own = renderer->sharedMaterial();
+      const auto& warning = r == 0 ? reserveDockLook : reservePlaceLook;
+      renderer->SetSharedMaterial(isReserve && warning ? warning : own);
+    }
+    engine::GameObject* mark = nullptr;
+    for (engine::Transform* child : dock->transform()->children()) {
+      if (child->gameObject()->name == kReserveMarkName) mark = child->gameObject();
+    }
+    if (isReserve && !mark && reserveMark) {
+      mark = scene().Instantiate(reserveMark, dock->transform());
+      mark->name = kReserveMarkName;
+    }
+    if (mark) mark->SetActive(isReserve);
+  }
 }
 
 }  // namespace game

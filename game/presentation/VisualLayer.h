@@ -3,6 +3,8 @@
 // bringing the next targets into view and the visual reset of the board.
 
 #include <glm/glm.hpp>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +13,8 @@
 #include "game/content/VFX.h"
 
 namespace engine {
+class GameObject;
+class Material;
 class SpriteRenderer;
 class Transform;
 }  // namespace engine
@@ -22,6 +26,7 @@ class Plate;
 class SingleDockSlot;
 class SinglePlate;
 class Target;
+class Tray;
 
 class VisualLayer : public engine::Component {
  public:
@@ -33,6 +38,24 @@ class VisualLayer : public engine::Component {
   engine::ObjectTemplate plateFill;
   engine::ObjectTemplate trayDestroySmoke;
   engine::ObjectTemplate dockSmoke;
+  // The reserve's own look: the last unlocked dock (a stack whose top plate must end there loses
+  // the level) wears it from the level's start, a slab and places of a warning colour and a mark
+  // made from this template under it.
+  std::shared_ptr<engine::Material> reserveDockLook;
+  std::shared_ptr<engine::Material> reservePlaceLook;
+  engine::ObjectTemplate reserveMark;
+  static constexpr const char* kReserveMarkName = "ReserveMark";
+  // On every level start: the reserve takes its look, the other docks their own.
+  void MarkReserveDock();
+  // A refused tap's answer: the stack shakes side to side for a quarter of a second and comes
+  // back to its place. Silent. A stack already shaking is left to finish.
+  void NudgeStack(engine::Transform* stack);
+  bool IsNudging(const engine::Transform* stack) const;
+  // When tray `index` starts to shrink away: the stacks it alone covered (among the trays the
+  // gray check will look at after it) show their colours at once, so they do not look covered
+  // after the tray has gone. Only their look: they become playable at the check, as before.
+  void ShowUncoveredStacks(Tray* vanishing, int index);
+  static constexpr float kNudgeDistance = 0.09f;
 
   // Flights.
   void MovePlateToSlot(SinglePlate* plate, int serial, int stackSize, engine::Transform* slot,
@@ -70,6 +93,8 @@ class VisualLayer : public engine::Component {
   void OnDestroy() override;
 
  private:
+  std::map<engine::GameObject*, std::shared_ptr<engine::Material>> ordinaryDockLooks_;
+  std::vector<engine::Ref<engine::Transform>> nudging_;
   engine::Co DelayedCall(engine::Ref<SingleDockSlot> dockSlot, float dt);
   engine::Co HideAlertWithDelay();
   void DestroyPlatesOnDockPlaces();

@@ -13,6 +13,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/SaveJson.h"
 #include "game/notifications/NotificationController.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/presentation/CameraResponsiveness.h"
 #include "game/presentation/VisualLayer.h"
 #include "game/scene/GameSceneParts.h"
@@ -66,6 +67,15 @@ void AddManagers(Scene& s, GameContent& content, GameSceneRefs& refs, const Inte
   refs.cameraResponsiveness->mainCamera = refs.camera;
   refs.cameraResponsiveness->canvasRectTransform = ui.canvasRect;
   refs.cameraResponsiveness->gameContents = &world.board->transform();
+  refs.cameraResponsiveness->currentTargetAnchor = &world.targetPosition1->transform();
+  // Before the tutorial: the hand is placed over the board as framed.
+  refs.boardFraming = managers->AddComponent<BoardFraming>();
+  refs.boardFraming->mainCamera = refs.camera;
+  refs.boardFraming->board = &world.board->transform();
+  refs.boardFraming->docks = &world.docksRoot->transform();
+  refs.boardFraming->targets = &world.targets->transform();
+  refs.boardFraming->rackAnchor1 = &world.targetPosition1->transform();
+  refs.boardFraming->rackAnchor2 = &world.targetPosition2->transform();
   refs.inputManager = managers->AddComponent<InputManager>();
   refs.visualLayer = managers->AddComponent<VisualLayer>();
   refs.visualLayer->dockAlert = world.dockAlert;
@@ -73,6 +83,19 @@ void AddManagers(Scene& s, GameContent& content, GameSceneRefs& refs, const Inte
   refs.visualLayer->plateFill = Prefabs::Effect("PlateFill", t.effectLifetime, true);
   refs.visualLayer->trayDestroySmoke = Prefabs::Effect("TrayDestroySmoke", t.effectLifetime, false);
   refs.visualLayer->dockSmoke = Prefabs::Effect("DockSmoke", t.effectLifetime, false);
+  refs.visualLayer->reserveDockLook = content.materials.dockReserve;
+  refs.visualLayer->reservePlaceLook = content.materials.dockReservePlace;
+  // Beyond the reserve's places, where its last plate would go: a warning sign.
+  refs.visualLayer->reserveMark = [](Scene& scene, engine::Transform* parent) {
+    GameObject* mark = scene.CreateGameObject(VisualLayer::kReserveMarkName, parent);
+    mark->transform().SetLocalPosition({0.0f, 0.05f, 1.08f});
+    mark->AddComponent<engine::RectTransform>()->sizeDelta = {120.0f, 90.0f};
+    auto* sign = mark->AddComponent<engine::Text>();
+    sign->text = "!";
+    sign->raycastTarget = false;
+    scene_parts::Style(sign, 72.0f, scene_parts::kHardRed, 7.0f, scene_parts::kCaptionWhite);
+    return mark;
+  };
   refs.coreGameplay = managers->AddComponent<CoreGameplay>();
   refs.coreGameplay->docks = world.docks;
   refs.tutorialManager = managers->AddComponent<TutorialManager>();

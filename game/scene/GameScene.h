@@ -27,6 +27,7 @@ class SaveJson;
 class TutorialManager;
 class UIManager;
 class VisualLayer;
+class BoardFraming;
 class CameraResponsiveness;
 
 struct GameSceneRefs {
@@ -41,6 +42,7 @@ struct GameSceneRefs {
   AudioManager* audioManager = nullptr;
   SaveJson* saveJson = nullptr;
   CameraResponsiveness* cameraResponsiveness = nullptr;
+  BoardFraming* boardFraming = nullptr;
   Notification::Scripts::NotificationController* notificationController = nullptr;
   engine::GameObject* managers = nullptr;
 };

@@ -76,6 +76,8 @@ BoardParts BuildBoard(Scene& s, GameContent& content) {
   parts.targetSpawnPoint = spawn;
   parts.targetPosition1 = anchor1;
   parts.targetPosition2 = anchor2;
+  parts.docksRoot = docksRoot;
+  parts.targets = targets;
   return parts;
 }
 

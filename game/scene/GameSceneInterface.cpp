@@ -31,7 +31,7 @@ GameObject* BuildOverlay(Scene& s, GameSceneRefs& refs, InterfaceParts& parts) {
   // panels so that an open panel covers them.
   // The hand lies over the board: it must not keep the stack it points at from a tap.
   GameObject* hand = Make(s, "TutorialHand", canvasObject);
-  hand->AddComponent<engine::RectTransform>()->sizeDelta = {220.0f, 220.0f};
+  hand->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 180.0f};
   auto* handImage = hand->AddComponent<engine::Image>();
   handImage->sprite = "tutorial_hand";
   handImage->raycastTarget = false;
@@ -100,13 +100,20 @@ void BuildSettingsPanel(Scene& s, GameObject* safeArea, InterfaceParts& parts) {
   // Giving up a hard level moves on past it.
   settingsComponent->GiveUp =
       MakeButton(s, "GiveUpButton", settings.window, {0.0f, -150.0f},
-                 [panel = engine::Ref<GameObject>(settingsPanel)] {
+                 [panel = engine::Ref<GameObject>(settingsPanel), sp] {
                    if (LevelManager::instance && !LevelManager::instance->CanLeaveLevel()) return;
                    PlayButtonSound();
+                   if (sp && !sp->ConfirmGiveUp()) return;
                    if (LevelManager::instance) LevelManager::instance->SkipLevel();
                    if (panel) panel->SetActive(false);
                  });
   settingsComponent->GiveUp->gameObject()->SetActive(false);
+  engine::Text* giveUpQuestion = Label(s, "GiveUpQuestion", settings.window, "真的放弃吗？再点一次");
+  Place(giveUpQuestion, {0.0f, -12.0f}, {820.0f, 90.0f});
+  Style(giveUpQuestion, 52.0f, kHardRed, 6.0f, kLabelRim);
+  giveUpQuestion->resizeTextForBestFit = true;
+  giveUpQuestion->gameObject()->SetActive(false);
+  settingsComponent->giveUpQuestion = giveUpQuestion->gameObject();
   MakeButton(s, "ResumeButton", settings.window, {0.0f, -350.0f}, [sp] {
     if (sp) sp->ResumeGame();
   });

@@ -108,6 +108,8 @@ struct BoardParts {
   GameObject* targetSpawnPoint = nullptr;
   GameObject* targetPosition1 = nullptr;
   GameObject* targetPosition2 = nullptr;
+  GameObject* docksRoot = nullptr;  // the docks' root
+  GameObject* targets = nullptr;    // the targets' root: racks, anchors, spawn point
 };
 // The docks in a row with their places and padlocks, the dock alert, the board container with its
 // tray base, and the target anchors.

@@ -100,12 +100,17 @@ PrefabMaterials PrefabMaterials::Create() {
   m.trayCover->SetFloat("_DissolveLevel", -0.2f);
   m.rackBody = MakeMaterial("RackBody", "Rack", white);
   m.rackTrim = MakeMaterial("RackTrim", "Rack", white);
+  m.rackSlotMark = MakeMaterial("RackSlotMark", "Dock", engine::Color(0.72f, 0.7f, 0.68f, 1.0f));
   m.twinConnector = MakeMaterial("TwinConnector", "Plate", engine::Color(0.9f, 0.8f, 0.3f, 1.0f));
   m.effect = MakeMaterial("Effect", "Particles", white);
   m.dockBase = MakeMaterial("DockBase", "Dock", engine::Color(0.96f, 0.94f, 0.9f, 1.0f));
   m.dockPlace = MakeMaterial("DockPlace", "Dock", engine::Color(0.86f, 0.84f, 0.82f, 1.0f));
   m.dockLock = MakeMaterial("DockLock", "Dock", engine::Color(0.98f, 0.76f, 0.3f, 1.0f));
   m.dockLocked = MakeMaterial("DockLocked", "Dock", engine::Color(0.56f, 0.58f, 0.68f, 1.0f));
+  // The reserve: a warm warning red, so the last chance stands out from the other docks.
+  m.dockReserve = MakeMaterial("DockReserve", "Dock", engine::Color(1.0f, 0.74f, 0.7f, 1.0f));
+  m.dockReservePlace =
+      MakeMaterial("DockReservePlace", "Dock", engine::Color(0.9f, 0.42f, 0.4f, 1.0f));
   return m;
 }
 
@@ -196,8 +201,13 @@ engine::ObjectTemplate Prefabs::Rack(const SceneTuning* tuning, const PrefabMate
       float x =
           (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * tuning->rackSlotSpacing;
       std::string name = "Slot" + std::to_string(i);
-      auto* slot = Child(s, o, name.c_str(), glm::vec3(x, 0.1f, 0.0f))->AddComponent<game::Slot>();
+      GameObject* place = Child(s, o, name.c_str(), glm::vec3(x, 0.1f, 0.0f));
+      auto* slot = place->AddComponent<game::Slot>();
       slot->type = static_cast<SlotType>(i % 3);
+      // The place's mark on the rack's bed: the rack shows how many plates it takes, and the
+      // marks vanish under the plates as they land.
+      AddRenderer(Child(s, place, Target::kSlotMarkName, glm::vec3(0.0f, -0.01f, 0.0f)),
+                  "dock_place", {materials->rackSlotMark});
       target->slots.emplace_back(slot);
     }
     return o;

@@ -20,6 +20,7 @@ struct PrefabMaterials {
   std::shared_ptr<engine::Material> rackBody, rackTrim, twinConnector, effect;
   // Looks only: the docks' slabs, their places and the padlock over a locked dock.
   std::shared_ptr<engine::Material> dockBase, dockPlace, dockLock, dockLocked;
+  std::shared_ptr<engine::Material> dockReserve, dockReservePlace, rackSlotMark;
   static PrefabMaterials Create();
 };
 

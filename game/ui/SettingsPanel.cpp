@@ -27,6 +27,16 @@ void SettingsPanel::OnDisable() { ShowLevelButtons(false); }
 void SettingsPanel::ShowLevelButtons(bool hardLevel) {
   if (Retry) Retry->gameObject()->SetActive(!hardLevel);
   if (GiveUp) GiveUp->gameObject()->SetActive(hardLevel);
+  // Each showing of the panel asks afresh.
+  giveUpAsked_ = false;
+  if (giveUpQuestion) giveUpQuestion->SetActive(false);
+}
+
+bool SettingsPanel::ConfirmGiveUp() {
+  if (giveUpAsked_) return true;
+  giveUpAsked_ = true;
+  if (giveUpQuestion) giveUpQuestion->SetActive(true);
+  return false;
 }
 
 void SettingsPanel::BGMButtonCallback(bool isOn) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Toggle;
 }  // namespace engine
 
@@ -18,6 +19,9 @@ class SettingsPanel : public engine::Component {
   engine::Ref<engine::Toggle> toggleHaptic;
   engine::Ref<engine::Button> Retry;
   engine::Ref<engine::Button> GiveUp;
+  // Shown over GiveUp once it has been pressed: giving up a hard level moves on past it for good,
+  // so the first press only asks.
+  engine::Ref<engine::GameObject> giveUpQuestion;
 
   // The switches' listeners, called with the new state; each writes the stored setting.
   void BGMButtonCallback(bool isOn);
@@ -28,6 +32,9 @@ class SettingsPanel : public engine::Component {
   void ReplayCallback();
   // Button sound, resume event, then the panel hides.
   void ResumeGame();
+  // GiveUp's press: false the first time in a showing of the panel (the question comes up), true
+  // the second time (give up now).
+  bool ConfirmGiveUp();
 
  protected:
   // On the first showing: the switches take the stored settings, without writing them back. A
@@ -42,6 +49,7 @@ class SettingsPanel : public engine::Component {
   void SyncSwitches();
   void Hide();
   bool switchesSynced_ = false;
+  bool giveUpAsked_ = false;
 };
 
 }  // namespace game

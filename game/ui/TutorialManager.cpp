@@ -2,11 +2,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+
+#include <cmath>
 #include "game/board/Plate.h"
 #include "game/input/InputManager.h"
+#include "game/input/ScreenOutline.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/GameEvents.h"
 
@@ -17,7 +25,22 @@ constexpr int kTutorialLevel = 1;
 constexpr double kShowDelay = 0.1;
 // The stack the hand points at: the second one built.
 constexpr std::size_t kPointedStack = 1;
-constexpr float kHandHeight = 0.5f;
+// The hand points up: its fingertip is at this point of its picture (fractions of its rectangle
+// from the bottom left), a little below the rectangle's top edge. Turned to point left, the same
+// picture has it a little inside the left edge.
+constexpr glm::vec2 kFingertip{0.41f, 0.935f};
+constexpr glm::vec2 kFingertipLeft{1.0f - kFingertip.y, kFingertip.x};
+// The hand comes from the right when at least this much of its width fits beside the stack.
+constexpr float kRoomBeside = 0.75f;
+// Between the stack's outline and the top of the hand's rectangle, in reference pixels: the
+// fingertip rests at the stack's edge and no part of the hand lies over the stack.
+constexpr float kHandGap = 1.0f;
+// One tap of the hand, looping: it presses (shrinks towards its fingertip), holds, lifts.
+constexpr double kTapPeriod = 1.2;
+constexpr double kPressEnd = 0.18, kHoldEnd = 0.34, kLiftEnd = 0.56;
+constexpr float kPressedScale = 0.86f;
+// Room kept between the hint and the docks or the racks, in reference pixels.
+constexpr float kHintGap = 8.0f;
 
 bool OnTutorialLevel() {
   return LevelManager::instance &&
@@ -91,12 +114,78 @@ bool TutorialManager::PlaceHand() {
     engine::Log::Warning("TutorialManager: no camera to place the hand with");
     return false;
   }
-  glm::vec3 world = pointed->transform()->position() + glm::vec3(0.0f, kHandHeight, 0.0f);
-  handScreenPosition_ = camera->WorldToScreenPoint(world);
-  if (auto* rect = tutorialHand ? tutorialHand->GetComponent<engine::RectTransform>() : nullptr) {
-    rect->SetScreenPosition(glm::vec2(handScreenPosition_));
+  // Beside the stack, never over it: from the right, pointing left at its rightmost point, where
+  // the board leaves room for the hand there; otherwise from below, pointing up at its lowest.
+  glm::vec2 right = glm::vec2(camera->WorldToScreenPoint(pointed->transform()->position()));
+  glm::vec2 low = right;
+  if (pointed->b_collider) {
+    const ScreenPolygon outline = ScreenOutline(*camera, *pointed->b_collider, true);
+    for (glm::vec2 p : outline) {
+      if (p.x > right.x) right = p;
+      if (p.y < low.y) low = p;
+    }
   }
+  const float gap = kHandGap * BoardFraming::PixelsPerReferencePixel();
+  auto* rect = tutorialHand ? tutorialHand->GetComponent<engine::RectTransform>() : nullptr;
+  auto* image = tutorialHand ? tutorialHand->GetComponent<engine::Image>() : nullptr;
+  const float handWidth = rect ? rect->screenRect().width : 0.0f;
+  fromTheRight_ = static_cast<float>(engine::Screen::width()) - right.x >= kRoomBeside * handWidth;
+  const glm::vec2 tip = fromTheRight_ ? kFingertipLeft : kFingertip;
+  handScreenPosition_ = fromTheRight_ ? glm::vec3(right.x + gap, right.y, 0.0f)
+                                      : glm::vec3(low.x, low.y - gap, 0.0f);
+  if (rect) {
+    rect->pivot = fromTheRight_ ? glm::vec2(0.0f, tip.y) : glm::vec2(tip.x, 1.0f);
+    rect->SetScreenPosition(glm::vec2(handScreenPosition_));
+    const engine::Rect placed = rect->screenRect();
+    fingertip_ = {placed.x + placed.width * tip.x, placed.y + placed.height * tip.y};
+  }
+  if (image) image->sprite = fromTheRight_ ? "tutorial_hand_left" : "tutorial_hand";
+  PlaceHint();
+  tapStart_ = engine::Time::time();
   return true;
+}
+
+void TutorialManager::PlaceHint() {
+  auto* rect = tutorialText1 ? tutorialText1->GetComponent<engine::RectTransform>() : nullptr;
+  BoardFraming* framing = BoardFraming::instance;
+  if (!rect || !framing) return;
+  // In the widest free band of the screen: below the docks, or between the level's label and the
+  // racks; never over the board, the docks or the racks.
+  const engine::Rect safe = engine::Screen::safeArea();
+  const float gap = kHintGap * BoardFraming::PixelsPerReferencePixel();
+  const float height = rect->screenRect().height;
+  const engine::Rect docks = framing->DocksScreenBounds();
+  const engine::Rect racks = framing->RacksScreenBounds();
+  const float below = docks.yMin() - gap - safe.yMin();
+  float labelBottom = safe.yMax();
+  if (LevelManager::instance && LevelManager::instance->levelTextHolder) {
+    if (auto* label = LevelManager::instance->levelTextHolder->GetComponent<engine::RectTransform>())
+      labelBottom = label->screenRect().yMin();
+  }
+  const float above = labelBottom - (racks.yMax() + gap);
+  glm::vec2 at{safe.center().x, 0.0f};
+  if (below >= height || below >= above) {
+    at.y = safe.yMin() + 0.5f * (docks.yMin() - gap - safe.yMin());
+  } else {
+    at.y = racks.yMax() + gap + 0.5f * above;
+  }
+  rect->SetScreenPosition(at);
+}
+
+void TutorialManager::Update() {
+  if (!isTutorialActive_ || !tutorialHand) return;
+  const double t = std::fmod(engine::Time::time() - tapStart_, kTapPeriod);
+  float pressed = 0.0f;  // 0 lifted, 1 pressed
+  if (t < kPressEnd) {
+    pressed = static_cast<float>(t / kPressEnd);
+  } else if (t < kHoldEnd) {
+    pressed = 1.0f;
+  } else if (t < kLiftEnd) {
+    pressed = 1.0f - static_cast<float>((t - kHoldEnd) / (kLiftEnd - kHoldEnd));
+  }
+  pressed = pressed * pressed * (3.0f - 2.0f * pressed);
+  const float scale = 1.0f - (1.0f - kPressedScale) * pressed;
+  tutorialHand->transform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
 void TutorialManager::RemoveTutorial() {

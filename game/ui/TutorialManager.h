@@ -1,6 +1,6 @@
 #pragma once
-// The pointing hand of level 1: shown over the second stack shortly after the level starts, gone
-// with the first stack that is played.
+// The pointing hand of level 1: shown beside the second stack shortly after the level starts,
+// pointing at its edge and tapping in a loop, gone with the first stack that is played.
 
 #include <glm/glm.hpp>
 
@@ -32,14 +32,24 @@ class TutorialManager : public engine::Component {
   // so the hand and the hint go, and a hand still waiting to come up does not come.
   void HideTutorial();
   bool isTutorialActive() const { return isTutorialActive_; }
-  // Where the hand was put on the screen (pixels, depth in z).
+  // Where the hand was put on the screen (pixels, depth in z): just beside the pointed stack's
+  // outline, at the fingertip's row (the hand comes from the right) or column (from below).
   glm::vec3 handScreenPosition() const { return handScreenPosition_; }
+  // Where the hand's fingertip is drawn, unpressed, in screen pixels.
+  glm::vec2 fingertip() const { return fingertip_; }
+  // The stack the hand points at; empty when none.
+  Plate* pointedStack() const { return pointed_.get(); }
 
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // The hand's tap: pressed and lifted in a loop while it is up.
+  void Update() override;
+  bool wantsUpdate() const override { return true; }
 
  private:
+  // The hint in the free band below the docks, or above the racks when that one is wider.
+  void PlaceHint();
   engine::Co ShowAfterDelay();
   // Over the second stack built, raised 0.5 up, as the main camera sees it; false, leaving the
   // hand where it was, when that stack has been played since the start (quietly) or there is no
@@ -51,6 +61,9 @@ class TutorialManager : public engine::Component {
   bool isTutorialActive_ = false;
   engine::CoroutineHandle showing_;
   glm::vec3 handScreenPosition_{0.0f};
+  glm::vec2 fingertip_{0.0f};
+  bool fromTheRight_ = false;
+  double tapStart_ = 0.0;
 };
 
 }  // namespace game

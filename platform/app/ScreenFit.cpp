@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/presentation/CameraResponsiveness.h"
 #include "game/presentation/SafeAreaHandler.h"
 #include "game/scene/GameScene.h"
@@ -31,6 +32,8 @@ void ScreenFit::Apply(game::GameSceneRefs& refs, const ScreenChange& change) {
   }
   game::CameraResponsiveness* fit = refs.cameraResponsiveness;
   if (!remembered_ || !fit || !refs.camera) return;
+  // The fitting starts from the base view; the level's framing is made again once it has run.
+  if (refs.boardFraming) refs.boardFraming->Unframe();
   // The board stands at the level manager's base minus the level's own shift (large boards sit
   // further back); only the base follows the fitting.
   engine::Transform* board = fit->gameContents.get();
@@ -56,6 +59,7 @@ void ScreenFit::Apply(game::GameSceneRefs& refs, const ScreenChange& change) {
     levels->targetPosition2->SetPosition(waitingAnchor_);
     fit->SetXOffsetForWideDevice(levels->targetPosition2.get());
   }
+  if (refs.boardFraming) refs.boardFraming->FrameBoard();
 }
 
 }  // namespace platform

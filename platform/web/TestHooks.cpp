@@ -10,12 +10,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rect.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/board/Plate.h"
 #include "game/content/LevelInfo.h"
+#include "game/gameplay/CoreGameplay.h"
+#include "game/gameplay/Docks.h"
+#include "game/input/InputManager.h"
+#include "game/presentation/BoardFraming.h"
+#include "game/ui/TutorialManager.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/SettingsPanel.h"
 #include "platform/web/WebGame.h"
@@ -42,9 +48,62 @@ nlohmann::ordered_json Stacks(WebGame& game) {
     glm::vec3 point = stack->transform()->position();
     if (stack->b_collider) point = stack->transform()->TransformPoint(stack->b_collider->center);
     glm::vec3 screen = game.app().refs().camera->WorldToScreenPoint(point);
-    stacks.push_back(OnPage(game, {screen.x, screen.y}));
+    nlohmann::ordered_json entry = OnPage(game, {screen.x, screen.y});
+    entry["playable"] = stack->IsPlayable();
+    nlohmann::ordered_json top = nlohmann::ordered_json::array();
+    if (auto* input = game.app().refs().inputManager) {
+      for (glm::vec2 p : input->VisibleTopPoints(*stack)) top.push_back(OnPage(game, p));
+    }
+    entry["top"] = top;
+    stacks.push_back(entry);
   }
   return stacks;
+}
+
+// A rectangle in screen pixels (origin bottom left) as page CSS pixels: left, top, width, height.
+nlohmann::ordered_json RectOnPage(const WebGame& game, const engine::Rect& r) {
+  const double k = game.canvas().pixelsPerCssPixel;
+  return {{"x", r.x / k},
+          {"y", (game.canvas().height - r.yMax()) / k},
+          {"width", r.width / k},
+          {"height", r.height / k}};
+}
+
+// How the board is framed, where the level 1 hand and hint are, and which dock is the reserve.
+nlohmann::ordered_json Layout(WebGame& game) {
+  nlohmann::ordered_json layout = nlohmann::ordered_json::object();
+  auto& refs = game.app().refs();
+  if (auto* framing = refs.boardFraming) {
+    layout["play"] = RectOnPage(game, framing->PlayArea());
+    layout["board"] = RectOnPage(game, framing->BoardScreenBounds());
+    layout["racks"] = RectOnPage(game, framing->RacksScreenBounds());
+    layout["docks"] = RectOnPage(game, framing->DocksScreenBounds());
+    layout["closestStacks"] = framing->ClosestStackSpacing() / game.canvas().pixelsPerCssPixel;
+  }
+  if (auto* tutorial = refs.tutorialManager; tutorial && tutorial->isTutorialActive()) {
+    auto* hand = tutorial->tutorialHand->GetComponent<engine::RectTransform>();
+    auto* hint = tutorial->tutorialText1->GetComponent<engine::RectTransform>();
+    layout["hand"] = RectOnPage(game, hand->screenRect());
+    layout["fingertip"] = OnPage(game, tutorial->fingertip());
+    layout["hint"] = RectOnPage(game, hint->screenRect());
+    int pointed = -1;
+    for (std::size_t i = 0; i < game.builtStacks().size(); ++i) {
+      if (game.builtStacks()[i].get() == tutorial->pointedStack()) pointed = static_cast<int>(i);
+    }
+    layout["pointed"] = pointed;
+  }
+  nlohmann::ordered_json docks = nlohmann::ordered_json::array();
+  if (auto* core = refs.coreGameplay) {
+    for (std::size_t i = 0; i < core->docks.size(); ++i) {
+      if (!core->docks[i]) continue;
+      const glm::vec3 at = refs.camera->WorldToScreenPoint(core->docks[i]->transform()->position());
+      nlohmann::ordered_json dock = OnPage(game, {at.x, at.y});
+      dock["reserve"] = static_cast<int>(i) == core->maxItemsForQueue - 1;
+      docks.push_back(dock);
+    }
+  }
+  layout["dockCentres"] = docks;
+  return layout;
 }
 
 // Every control on screen by name (the first of a name, as Scene::Find sees it).
@@ -74,6 +133,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
       {"level", manager ? manager->GetCurrentLevelNumber() : -1},
       {"stacks", Stacks(*game)},
       {"controls", Controls(*game)},
+      {"layout", Layout(*game)},
   };
   for (const char* panel : {"GameWinPanel", "GameLosePanel", "SettingsPanel", "MilestonePanel",
                             "HardLevelPanel", "ExitPanel"})

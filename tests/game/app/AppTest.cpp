@@ -9,6 +9,8 @@
 #include "game/board/Plate.h"
 #include "game/content/LevelFiles.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/CameraResponsiveness.h"
+#include "game/scene/GameScene.h"
 #include "platform/app/App.h"
 #include "tests/support/GameFixture.h"
 
@@ -141,9 +143,16 @@ TEST(AppTest, AResizeRefitsTheCameraAndResizingBackRestoresTheView) {
     EXPECT_GT(moved.y, 0.0f);
     EXPECT_LT(moved.y, static_cast<float>(c.height));
     if (c.width > c.height) {
-      // A wide screen: the next target waits at the view's left edge, on screen.
+      // A wide screen: the next target waits on screen, its rack clear of the current one's.
       glm::vec3 anchor = run.app->refs().camera->WorldToScreenPoint(WaitingAnchor(run));
-      EXPECT_NEAR(anchor.x, 0.0f, 2.0f);
+      EXPECT_GT(anchor.x, 0.0f);
+      EXPECT_LT(anchor.x, static_cast<float>(c.width));
+      // Both anchors stand under the targets' root, which the board's framing may scale.
+      const auto* fit = run.app->refs().cameraResponsiveness;
+      const auto* levels = run.app->refs().levelManager;
+      EXPECT_GE(levels->targetPosition2->localPosition().x -
+                    levels->targetPosition1->localPosition().x,
+                fit->rackLength);
     }
 
     resize.screen = platform::ScreenChange{1080, 2400, std::nullopt};

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/presentation/SafeAreaHandler.h"
 #include "game/scene/GameScene.h"
 #include "tests/support/GameFixture.h"
@@ -77,19 +78,35 @@ class CameraResponsivenessTest : public ::testing::Test {
   CameraResponsiveness* fitting = nullptr;
 };
 
-TEST_F(CameraResponsivenessTest, ReferenceScreenKeepsTheViewAndMovesTheAnchorToTheLeftEdge) {
+TEST_F(CameraResponsivenessTest, ReferenceScreenKeepsTheViewAndMovesTheWaitingRackToTheLeftEdge) {
   Start(1080, 1920, true);
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   EXPECT_EQ(camera->orthographicSize, 12.0f);
   EXPECT_EQ(camera->transform()->position(), kCameraStart);
   EXPECT_EQ(board->position(), kBoardStart);
   EXPECT_TRUE(InfoLines().empty());
-  // Half the view is 12 * 1080 / 1920 = 6.75 wide.
-  EXPECT_FLOAT_EQ(anchor->position().x, -6.75f);
+  // Half the view is 12 * 1080 / 1920 = 6.75 wide; the rack reaches 4.05 left of its anchor.
+  EXPECT_FLOAT_EQ(anchor->position().x, -6.75f + fitting->rackLeftReach);
   EXPECT_EQ(anchor->position().y, kAnchorStart.y);
   EXPECT_EQ(anchor->position().z, kAnchorStart.z);
-  EXPECT_NEAR(camera->WorldToScreenPoint(anchor->position()).x, 0.0f, 1e-3f)
-      << "on the screen's left edge";
+  const glm::vec3 rackLeftEnd = anchor->position() - glm::vec3(fitting->rackLeftReach, 0.0f, 0.0f);
+  EXPECT_NEAR(camera->WorldToScreenPoint(rackLeftEnd).x, 0.0f, 1e-3f)
+      << "the rack's left end on the screen's left edge, the whole rack in view";
+}
+
+// The waiting target never goes behind the current one: it stops where its rack is clear of the
+// current rack, and one that already stands further left stays.
+TEST_F(CameraResponsivenessTest, TheWaitingRackStopsClearOfTheCurrentOne) {
+  Start(1080, 1920, true);
+  engine::Transform* current = &scene.CreateGameObject("TargetPosition1")->transform();
+  current->SetPosition({-4.0f, 0.0f, 9.0f});
+  fitting->currentTargetAnchor = current;
+  anchor->SetPosition(kAnchorStart);
+  fitting->SetXOffsetForWideDevice(anchor);
+  EXPECT_FLOAT_EQ(anchor->position().x, -4.0f + fitting->rackLength + fitting->rackGap);
+  anchor->SetPosition({-6.0f, 1.0f, 9.0f});
+  fitting->SetXOffsetForWideDevice(anchor);
+  EXPECT_FLOAT_EQ(anchor->position().x, -6.0f);
 }
 
 TEST_F(CameraResponsivenessTest, NarrowScreenWidensTheViewAndSlidesTowardTheReferencePoint) {
@@ -132,7 +149,7 @@ TEST_F(CameraResponsivenessTest, WideScreenMovesTheOrthographicCameraOnlyWithHei
   EXPECT_EQ(camera->transform()->position(), kCameraStart);
   EXPECT_EQ(board->position(), kBoardStart);
   EXPECT_TRUE(InfoLines().empty());
-  EXPECT_FLOAT_EQ(anchor->position().x, -12.0f * 1440.0f / 1920.0f);
+  EXPECT_FLOAT_EQ(anchor->position().x, -12.0f * 1440.0f / 1920.0f + fitting->rackLeftReach);
 }
 
 TEST_F(CameraResponsivenessTest, HeightFixScalesTheCameraDistanceByTheCanvasHeight) {
@@ -176,6 +193,8 @@ TEST(CameraResponsivenessSceneTest, RealSceneOnTheReferenceScreenStaysAsAuthored
   f.Start();
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   engine::Camera* camera = f.game().refs().camera;
+  // The fitting's own view: the level's framing (BoardFraming) starts from it.
+  f.game().refs().boardFraming->Unframe();
   EXPECT_EQ(camera->orthographicSize, tuning.cameraOrthographicSize);
   EXPECT_EQ(camera->transform()->position(), tuning.cameraPosition);
   EXPECT_EQ(f.levels().gameContents->position(), tuning.gameContents);

@@ -47,7 +47,22 @@ TEST(SettingsPanelTest, GiveUpOnHardLevelsRetryOnOthers) {
   EXPECT_TRUE(Settings().activeSelf()) << "the settings panel opening does not close itself";
   EXPECT_TRUE(GiveUpShown());
   EXPECT_FALSE(RetryShown());
-  // Giving up skips the hard level; the next one is ordinary.
+  // Giving up asks once: the first press only brings up the question, and a new showing of the
+  // panel asks again.
+  EXPECT_FALSE(Component().giveUpQuestion->activeSelf());
+  Component().GiveUp->Click();
+  f.Advance(0.5);
+  EXPECT_TRUE(Settings().activeSelf());
+  EXPECT_TRUE(Component().giveUpQuestion->activeSelf());
+  EXPECT_TRUE(f.levels().isHardLevel) << "the first press does not skip";
+  Component().ResumeGame();
+  f.Advance(0.5);
+  OpenSettings(f);
+  EXPECT_FALSE(Component().giveUpQuestion->activeSelf());
+  Component().GiveUp->Click();
+  f.Advance(0.5);
+  EXPECT_TRUE(f.levels().isHardLevel) << "a new showing asks again";
+  // The second press skips the hard level; the next one is ordinary.
   Component().GiveUp->Click();
   EXPECT_FALSE(Settings().activeSelf());
   EXPECT_TRUE(RetryShown());

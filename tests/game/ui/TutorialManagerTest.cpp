@@ -45,17 +45,13 @@ TEST(TutorialManagerTest, LevelOneBlocksTouchesBrieflyThenPointsAtTheSecondStack
   EXPECT_TRUE(TextShown());
   EXPECT_TRUE(Tutorial().isTutorialActive());
 
-  glm::vec3 expected = engine::Camera::main()->WorldToScreenPoint(
-      f.stack(1)->transform()->position() + glm::vec3(0.0f, 0.5f, 0.0f));
+  // Beside the second stack built (the placement itself is TutorialPlacementTest's).
+  EXPECT_EQ(Tutorial().pointedStack(), f.stack(1));
   glm::vec3 placed = Tutorial().handScreenPosition();
-  EXPECT_NEAR(placed.x, expected.x, 1e-3f);
-  EXPECT_NEAR(placed.y, expected.y, 1e-3f);
-  EXPECT_NEAR(placed.z, expected.z, 1e-3f);
-  EXPECT_GT(placed.z, 0.0f) << "the depth is kept";
   glm::vec2 onScreen =
       Tutorial().tutorialHand->GetComponent<engine::RectTransform>()->screenPosition();
-  EXPECT_NEAR(onScreen.x, expected.x, 1e-2f);
-  EXPECT_NEAR(onScreen.y, expected.y, 1e-2f);
+  EXPECT_NEAR(onScreen.x, placed.x, 1e-2f);
+  EXPECT_NEAR(onScreen.y, placed.y, 1e-2f);
 }
 
 TEST(TutorialManagerTest, FirstStackPlayedRemovesTheHandAndAReplayBringsItBack) {

@@ -3,6 +3,7 @@
 // stack, a target's rack, a plate in flight). No stored pictures: each check compares with the
 // palette the level was built from. Every picture is also written to gl-shots/ for a person.
 
+#include "game/presentation/BoardFraming.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,7 +122,8 @@ TEST_F(BoardPictureTest, AnEmptiedTraysTopIsWholeWithNoBackdropShowingThrough) {
     ASSERT_TRUE(shot_.fixture().Settle());
   }
   ASSERT_TRUE(tray && tray->gameObject()->activeInHierarchy());
-  // A close look: the camera's view narrowed to the tray.
+  // A close look: the camera's view (the base one, not the level's framing) narrowed to the tray.
+  shot_.fixture().game().refs().boardFraming->Unframe();
   engine::Camera::main()->orthographicSize = 1.6f;
   DrawAndSave("tray-empty-close");
   // The tray is warm cream, the backdrop cool blue: any blue on the top is a hole in it.

@@ -2,6 +2,7 @@
 // in its start colour, the streak a flying plate leaves, and the board through a perspective
 // camera. Pixels are read where the engine's camera puts things.
 
+#include "game/presentation/BoardFraming.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +38,8 @@ class EffectsPictureTest : public testing::Test {
     ASSERT_TRUE(shot_.Init(setup, &error)) << error;
     shot_.fixture().Start();
     ASSERT_TRUE(shot_.fixture().Settle());
+    // The effects are measured in the scene's base view, not the level's framing of its board.
+    shot_.fixture().game().refs().boardFraming->Unframe();
   }
   // A screen point `units` world units to the camera's right of a world point.
   glm::vec2 RightOf(const glm::vec3& world, float units) {
