@@ -48,6 +48,49 @@ bool OpenAlAudio::Init(std::string* warning) {
   return true;
 }
 
+bool OpenAlAudio::Open(std::string* warning) {
+  if (context_) return true;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+    std::string text = "Audio: no audio device could be opened; the game runs without sound";
+    engine::Log::Warning(text);
+    if (warning) *warning = text;
+    return false;
+  }
+  device_ = device;
+  context_ = context;
+  std::vector<std::string> errors;
+  std::vector<SoundRecipe> recipes = ReadSoundFolder(soundFolder_, errors);
+  for (const auto& error : errors) engine::Log::Error("Audio: " + error);
+  std::vector<std::string> coming;
+  for (const auto& recipe : recipes) coming.push_back(recipe.name);
+  clips_.clear();
+  backend_ = std::make_unique<OpenAlBackend>(SoundBank(), std::move(coming));
+  renderer_ = std::make_unique<SoundBankRenderer>(std::move(recipes));
+  player_ = std::make_unique<engine::AudioPlayer>(*backend_);
+  player_->masterGain = masterGain_;
+  return true;
+}
+
+bool OpenAlAudio::RenderStep(double seconds) {
+  if (!renderer_) return true;
+  const auto until =
+      SoundRenderer::Clock::now() + std::chrono::duration_cast<SoundRenderer::Clock::duration>(
+                                        std::chrono::duration<double>(std::max(0.0, seconds)));
+  const bool done = renderer_->Step(until, [this](SoundClip&& clip) {
+    backend_->Add(clip);
+    clips_.push_back(clip.name);
+  });
+  if (done) {
+    renderer_.reset();
+    ReturnFreedMemory();
+  }
+  return done;
+}
+
 void OpenAlAudio::Update() {
   if (player_) player_->Update();
 }
@@ -70,6 +113,7 @@ int OpenAlAudio::playingVoices() const { return player_ ? player_->playingVoices
 void OpenAlAudio::Shutdown() {
   // The player stops its voices through the backend, which needs the context still current.
   player_.reset();
+  renderer_.reset();
   backend_.reset();
   if (context_) {
     alcMakeContextCurrent(nullptr);
