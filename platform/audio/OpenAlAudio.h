@@ -49,8 +49,9 @@ class OpenAlAudio {
   // time, the short ones first and the music last, and each plays from the moment it is
   // finished. A sound asked for before its clip is ready is skipped, not waited for.
   bool Open(std::string* warning = nullptr);
-  // Renders the clips Open left to make until the clock is `seconds` on (a few thousand samples'
-  // work more at most); true once every clip is ready, at once after Init or without a device.
+  // Reads the recipes (the first call after Open), else renders the clips Open left to make until
+  // the clock is `seconds` on (a few thousand samples' work more at most); true once every clip
+  // is ready, at once after Init or without a device.
   bool RenderStep(double seconds);
   // Once per frame after the scene step; cheap, and safe to call before Init or without a device.
   void Update();
@@ -78,6 +79,7 @@ class OpenAlAudio {
   void* context_ = nullptr;  // ALCcontext
   std::unique_ptr<OpenAlBackend> backend_;
   std::unique_ptr<SoundBankRenderer> renderer_;  // Open's clips still to make
+  bool recipesToRead_ = false;                   // Open's recipes not read yet
   std::unique_ptr<engine::AudioPlayer> player_;
   float masterGain_ = 1.0f;
 };

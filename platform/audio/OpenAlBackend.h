@@ -30,6 +30,8 @@ class OpenAlBackend : public engine::AudioBackend {
   OpenAlBackend(const OpenAlBackend&) = delete;
   OpenAlBackend& operator=(const OpenAlBackend&) = delete;
 
+  // The clips still being made, replacing the list given before.
+  void SetComing(std::vector<std::string> coming) { coming_ = std::move(coming); }
   // Uploads one more clip, which plays from now on (a name already there keeps its first clip).
   void Add(const SoundClip& clip);
 
