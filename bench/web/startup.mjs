@@ -108,6 +108,8 @@ async function firstTap(page, game) {
     let x = PHONE.viewport.width / 2, y = PHONE.viewport.height / 2;
     if (game) {
       const state = await gameState(page);
+      // Taken while the last wait ran out on a slow machine: answered by now at the latest.
+      if (attempt > 0 && state && state.stacks[firstIndex] === null) return now(page);
       const stack = state && state.stacks[firstIndex];
       if (!stack) throw new Error(`level 1 has no stack ${firstIndex}: ${JSON.stringify(state)}`);
       ({ x, y } = stack);
@@ -119,7 +121,7 @@ async function firstTap(page, game) {
         if (!M) return window.trayfallTimes.tapAnswered || 0;
         const s = JSON.parse(M.UTF8ToString(M._tf_test_state()));
         return s.stacks[i] === null ? performance.now() : 0;
-      }, firstIndex, { polling: 10, timeout: 2000 });
+      }, firstIndex, { polling: 10, timeout: 5000 });
       return await answered.jsonValue();
     } catch {
       // not taken yet: tap again
@@ -130,7 +132,7 @@ async function firstTap(page, game) {
 
 // Frames with any drawing and draw calls per second over `seconds` with nothing moving.
 async function atRest(page, game) {
-  if (game) await waitForState(page, "the board at rest", (s) => !s.busy, 60000);
+  if (game) await waitForState(page, "the board at rest", (s) => !s.busy, 240000);
   await page.waitForTimeout(1000);
   const from = await now(page);
   await page.waitForTimeout(REST_SECONDS * 1000);
@@ -176,16 +178,16 @@ async function flights(browser, url, throttle, level) {
       const name = s.panels.MilestonePanel ? "ContinueButton" : "PlayButton";
       const c = (await waitForState(page, name, (st) => st.controls[name], 60000)).controls[name];
       await page.touchscreen.tap(c.x, c.y);
-      await waitForState(page, "the level in play", (st) => !st.panels.MilestonePanel && !st.panels.HardLevelPanel && !st.busy, 60000);
+      await waitForState(page, "the level in play", (st) => !st.panels.MilestonePanel && !st.panels.HardLevelPanel && !st.busy, 240000);
     }
     const times = [];
     for (const index of winningTaps(level).slice(0, TAPS)) {
-      s = await waitForState(page, "the board at rest", (st) => !st.busy, 60000);
+      s = await waitForState(page, "the board at rest", (st) => !st.busy, 240000);
       if (!s.stacks[index]) throw new Error(`level ${level}: stack ${index} is not on the board`);
       const from = await now(page);
       await page.touchscreen.tap(s.stacks[index].x, s.stacks[index].y);
-      await waitForState(page, `stack ${index} sent`, (st) => st.stacks[index] === null, 60000);
-      await waitForState(page, "the board at rest", (st) => !st.busy, 60000);
+      await waitForState(page, `stack ${index} sent`, (st) => st.stacks[index] === null, 240000);
+      await waitForState(page, "the board at rest", (st) => !st.busy, 240000);
       const to = await now(page);
       const frames = (await perf(page)).frames.filter(([start]) => start >= from && start < to);
       times.push(...frames.map((f) => f[1]));

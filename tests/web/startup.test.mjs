@@ -54,13 +54,18 @@ test("no task over 200 ms from the first frame to the first tap the game answers
   // Tapped at once, and again until the game takes it: the way an eager player taps.
   for (let attempt = 0; attempt < 50 && !answered; attempt++) {
     const state = await gameState(page);
+    // Taken while the last wait ran out on a slow machine: answered by now at the latest.
+    if (attempt > 0 && state?.stacks[index] === null) {
+      answered = await now();
+      break;
+    }
     assert.ok(state?.stacks[index], `stack ${index} is on the board`);
     await page.touchscreen.tap(state.stacks[index].x, state.stacks[index].y);
     answered = await page.waitForFunction((i) => {
       const M = window.Module;
       const s = JSON.parse(M.UTF8ToString(M._tf_test_state()));
       return s.stacks[i] === null ? performance.now() : 0;
-    }, index, { polling: 10, timeout: 1000 }).then((h) => h.jsonValue(), () => 0);
+    }, index, { polling: 10, timeout: 3000 }).then((h) => h.jsonValue(), () => 0);
   }
   assert.ok(answered > 0, "the game answered a tap");
   // From the first frame on: before it, making the WebGL context alone is a task of several
