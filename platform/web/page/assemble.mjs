@@ -46,7 +46,9 @@ for (const file of files) {
   listed.push([file, own]);
 }
 const build = hash.digest("hex").slice(0, 16);
+// The worker goes out without its comment lines: every visit fetches it.
 const worker = readFileSync(join(pageDir, "sw.js"), "utf8")
+  .split("\n").filter((line) => !/^\s*\/\//.test(line)).join("\n")
   .replace("@BUILD@", build)
   .replace("@FILES@", JSON.stringify(listed));
 writeFileSync(join(siteDir, "sw.js"), worker);
