@@ -5,8 +5,14 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Services.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/schedule/Scheduler.h"
+#include "engine/tween/TweenManager.h"
+#include "game/notifications/NotificationController.h"
 #include "game/notifications/ResourceFolder.h"
 #include "game/progress/UserProgressModel.h"
 #include "game/scene/GameLife.h"
@@ -76,6 +82,29 @@ void App::Apply(const AppEvents& events) {
 }
 
 void App::Frame(const AppEvents& events, double dt, int framebufferWidth, int framebufferHeight) {
+  Step(events, dt);
+  Redraw(framebufferWidth, framebufferHeight);
+}
+
+// Anything that changes the picture from one frame to the next runs as a tween or a delayed
+// sequence (a countdown is one too), or is a particle or a trail still fading.
+bool App::Moving() {
+  if (scene_->GetSystem<engine::TweenManager>().RunningCount() > 0) return true;
+  if (scene_->GetSystem<engine::Scheduler>().RunningCount() > 0) return true;
+  auto& shown = scene_->GetSystem<engine::RenderSystem>();
+  for (engine::ParticleSystem* particles : shown.particleSystems()) {
+    if (particles && (particles->isPlaying() || particles->particleCount() > 0)) return true;
+  }
+  // A trail at rest keeps the one point where its object stands.
+  for (engine::TrailRenderer* trail : shown.trails()) {
+    if (trail && trail->points().size() > 1) return true;
+  }
+  return false;
+}
+
+void App::Step(const AppEvents& events, double dt) {
+  // A frame that ends a movement shows where it ended, so moving before the step counts too.
+  const bool movingBefore = Moving();
   Apply(events);
   scene_->Step(fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_
                                         : std::clamp(dt, 0.0, kMaxFrameSeconds));
@@ -88,7 +117,9 @@ void App::Frame(const AppEvents& events, double dt, int framebufferWidth, int fr
     for (bool focused : events.focusChanges) game::FocusChanged(refs_, focused);
     if (audio_) game::StartMusic(refs_);
   }
-  Redraw(framebufferWidth, framebufferHeight);
+  const bool input = !events.touches.empty() || events.back || events.screen ||
+                     !events.focusChanges.empty() || events.closeRequested || events.redraw;
+  needsDraw_ = !drawn_ || input || movingBefore || Moving();
   if (audio_) audio_->Update(dt);
 }
 
@@ -102,6 +133,7 @@ void App::FocusChanged(bool focused) {
 
 void App::Redraw(int framebufferWidth, int framebufferHeight) {
   for (FramePass* pass : passes_) pass->Draw(*scene_, framebufferWidth, framebufferHeight);
+  drawn_ = true;
 }
 
 }  // namespace platform

@@ -55,11 +55,19 @@ class App {
   void SetAudio(AudioOutput* audio);
 
   // One frame of `dt` seconds of real time (capped at kMaxFrameSeconds), drawn into a framebuffer
-  // of that size.
+  // of that size: Step, then Redraw.
   void Frame(const AppEvents& events, double dt, int framebufferWidth, int framebufferHeight);
   // Focus news outside a frame (a page hidden gets no frames): delivered now once the game has
   // started, else with the start, like the focus changes of a frame's events.
   void FocusChanged(bool focused);
+  // The frame without the drawing: the events applied, the scene stepped (its timers run whether
+  // or not anything is drawn), the sound updated. A front-end then draws when NeedsDraw().
+  void Step(const AppEvents& events, double dt);
+  // Whether the frame just stepped shows anything the last drawn one did not: something moved or
+  // is still moving (tweens, delayed sequences and countdowns, particles, trails), input, a screen
+  // or focus change or a lost picture came in, or nothing has been drawn yet. At rest it is false
+  // and what is on screen is still right, so a front-end draws nothing.
+  bool NeedsDraw() const { return needsDraw_; }
   // Draws the current state again without stepping (for a screenshot of what is on screen).
   void Redraw(int framebufferWidth, int framebufferHeight);
   // The game asked to end (its quit control, or a close request that went that way).
@@ -75,6 +83,7 @@ class App {
 
  private:
   void Apply(const AppEvents& events);
+  bool Moving();
 
   std::unique_ptr<game::GameContent> content_;
   AppServices services_;
@@ -87,6 +96,8 @@ class App {
   AudioOutput* audio_ = nullptr;
   bool started_ = false;
   std::vector<bool> focusBeforeStart_;
+  bool needsDraw_ = true;
+  bool drawn_ = false;
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // What a front-end collected from its platform since the last frame, in the engine's terms:
 // touches in screen pixels with the origin at the bottom left (the mouse is finger 0), the back
-// key, the drawable size and safe area when they changed, focus changes and a request to close.
+// key, the drawable size and safe area when they changed, focus changes, a request to close and
+// a picture to draw again.
 
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ struct AppEvents {
   std::optional<ScreenChange> screen;
   std::vector<bool> focusChanges;  // in order: true gained, false lost
   bool closeRequested = false;     // the window's close button, the browser leaving the page
+  bool redraw = false;             // the picture on screen was lost or may be stale (uncovered)
 
   void Clear() { *this = AppEvents{}; }
 };

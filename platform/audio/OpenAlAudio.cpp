@@ -3,6 +3,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
@@ -48,6 +49,64 @@ bool OpenAlAudio::Init(std::string* warning) {
   return true;
 }
 
+bool OpenAlAudio::Open(std::string* warning) {
+  if (context_) return true;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+    std::string text = "Audio: no audio device could be opened; the game runs without sound";
+    engine::Log::Warning(text);
+    if (warning) *warning = text;
+    return false;
+  }
+  device_ = device;
+  context_ = context;
+  // Only the names for now (reading the recipes is the first piece of RenderStep's work), so that
+  // a sound of one of them asked for meanwhile is skipped quietly.
+  std::vector<std::string> coming;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(soundFolder_, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().extension() == ".json") coming.push_back(it->path().stem().string());
+  }
+  clips_.clear();
+  backend_ = std::make_unique<OpenAlBackend>(SoundBank(), std::move(coming));
+  renderer_.reset();
+  recipesToRead_ = true;
+  player_ = std::make_unique<engine::AudioPlayer>(*backend_);
+  player_->masterGain = masterGain_;
+  return true;
+}
+
+bool OpenAlAudio::RenderStep(double seconds) {
+  if (recipesToRead_ && backend_) {
+    recipesToRead_ = false;
+    std::vector<std::string> errors;
+    std::vector<SoundRecipe> recipes = ReadSoundFolder(soundFolder_, errors);
+    for (const auto& error : errors) engine::Log::Error("Audio: " + error);
+    std::vector<std::string> coming;
+    for (const auto& recipe : recipes) coming.push_back(recipe.name);
+    backend_->SetComing(std::move(coming));
+    renderer_ = std::make_unique<SoundBankRenderer>(std::move(recipes));
+    return false;
+  }
+  if (!renderer_) return true;
+  const auto until =
+      SoundRenderer::Clock::now() + std::chrono::duration_cast<SoundRenderer::Clock::duration>(
+                                        std::chrono::duration<double>(std::max(0.0, seconds)));
+  const bool done = renderer_->Step(until, [this](SoundClip&& clip) {
+    backend_->Add(clip);
+    clips_.push_back(clip.name);
+  });
+  if (done) {
+    renderer_.reset();
+    ReturnFreedMemory();
+  }
+  return done;
+}
+
 void OpenAlAudio::Update() {
   if (player_) player_->Update();
 }
@@ -70,6 +129,8 @@ int OpenAlAudio::playingVoices() const { return player_ ? player_->playingVoices
 void OpenAlAudio::Shutdown() {
   // The player stops its voices through the backend, which needs the context still current.
   player_.reset();
+  renderer_.reset();
+  recipesToRead_ = false;
   backend_.reset();
   if (context_) {
     alcMakeContextCurrent(nullptr);

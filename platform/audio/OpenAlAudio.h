@@ -46,6 +46,15 @@ class OpenAlAudio : public AudioOutput {
   // as an error naming its file and key, and only that clip stays silent. False when there is no
   // device (logged as one warning); then `warning`, when given, receives the same text.
   bool Init(std::string* warning = nullptr);
+  // As Init, but renders nothing yet, for a front-end that must not stop for the whole bank (the
+  // page, whose every long task is a frozen screen): RenderStep() makes the clips a piece at a
+  // time, the short ones first and the music last, and each plays from the moment it is
+  // finished. A sound asked for before its clip is ready is skipped, not waited for.
+  bool Open(std::string* warning = nullptr);
+  // Reads the recipes (the first call after Open), else renders the clips Open left to make until
+  // the clock is `seconds` on (a few thousand samples' work more at most); true once every clip
+  // is ready, at once after Init or without a device.
+  bool RenderStep(double seconds);
   // Once per frame after the scene step; cheap, and safe to call before Init or without a device.
   void Update();
   void Update(double) override { Update(); }
@@ -72,6 +81,8 @@ class OpenAlAudio : public AudioOutput {
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
   std::unique_ptr<OpenAlBackend> backend_;
+  std::unique_ptr<SoundBankRenderer> renderer_;  // Open's clips still to make
+  bool recipesToRead_ = false;                   // Open's recipes not read yet
   std::unique_ptr<engine::AudioPlayer> player_;
   float masterGain_ = 1.0f;
 };

@@ -21,21 +21,26 @@ std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples) {
 
 }  // namespace
 
-OpenAlBackend::OpenAlBackend(const SoundBank& bank) {
-  for (const auto& clip : bank.clips()) {
-    std::vector<std::int16_t> pcm = ToPcm16(clip.samples);
-    ALuint buffer = 0;
-    alGetError();
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
-                 kSampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-      engine::Log::Error("Audio: OpenAL refused the clip \"" + clip.name + "\"");
-      alDeleteBuffers(1, &buffer);
-      continue;
-    }
-    buffers_[clip.name] = buffer;
+OpenAlBackend::OpenAlBackend(const SoundBank& bank, std::vector<std::string> coming)
+    : coming_(std::move(coming)) {
+  for (const auto& clip : bank.clips()) Add(clip);
+}
+
+void OpenAlBackend::Add(const SoundClip& clip) {
+  if (buffers_.count(clip.name)) return;  // the first clip of a name is the one kept
+  coming_.erase(std::remove(coming_.begin(), coming_.end(), clip.name), coming_.end());
+  std::vector<std::int16_t> pcm = ToPcm16(clip.samples);
+  ALuint buffer = 0;
+  alGetError();
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
+               kSampleRate);
+  if (alGetError() != AL_NO_ERROR) {
+    engine::Log::Error("Audio: OpenAL refused the clip \"" + clip.name + "\"");
+    alDeleteBuffers(1, &buffer);
+    return;
   }
+  buffers_[clip.name] = buffer;
 }
 
 OpenAlBackend::~OpenAlBackend() {
@@ -89,6 +94,8 @@ OpenAlBackend::Slot* OpenAlBackend::FreeSlot() {
 engine::AudioBackend::Voice OpenAlBackend::Start(const std::string& clip, float gain, bool loop) {
   auto buffer = buffers_.find(clip);
   if (buffer == buffers_.end()) {
+    // Still being made: this sound is skipped, the next one plays.
+    if (std::find(coming_.begin(), coming_.end(), clip) != coming_.end()) return 0;
     if (std::find(warnedClips_.begin(), warnedClips_.end(), clip) == warnedClips_.end()) {
       warnedClips_.push_back(clip);
       engine::Log::Warning("Audio: no sound for the clip \"" + clip + "\"");

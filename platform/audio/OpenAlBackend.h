@@ -23,11 +23,17 @@ class OpenAlBackend : public engine::AudioBackend {
   // anything else.
   static constexpr double kFadeSeconds = 0.1;
 
-  // Uploads every clip of `bank` (which may be dropped afterwards).
-  explicit OpenAlBackend(const SoundBank& bank);
+  // Uploads every clip of `bank` (which may be dropped afterwards). `coming`: clips that are still
+  // being made and arrive later through Add(); until then a sound of one is skipped quietly.
+  explicit OpenAlBackend(const SoundBank& bank, std::vector<std::string> coming = {});
   ~OpenAlBackend() override;
   OpenAlBackend(const OpenAlBackend&) = delete;
   OpenAlBackend& operator=(const OpenAlBackend&) = delete;
+
+  // The clips still being made, replacing the list given before.
+  void SetComing(std::vector<std::string> coming) { coming_ = std::move(coming); }
+  // Uploads one more clip, which plays from now on (a name already there keeps its first clip).
+  void Add(const SoundClip& clip);
 
   Voice Start(const std::string& clip, float gain, bool loop) override;
   void SetGain(Voice voice, float gain) override;
@@ -50,6 +56,7 @@ class OpenAlBackend : public engine::AudioBackend {
   std::map<std::string, unsigned> buffers_;
   std::vector<Slot> slots_;
   std::vector<std::string> warnedClips_;
+  std::vector<std::string> coming_;
   Voice nextVoice_ = 1;
 };
 

@@ -4,6 +4,8 @@
 // rings past the end (releases, echoes, reverb) is folded back onto the start, so the loop has
 // no seam.
 
+#include <chrono>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/SoundRecipe.h"
@@ -11,6 +13,31 @@
 namespace platform::audio {
 
 std::vector<float> RenderSound(const SoundRecipe& recipe);
+
+// The same rendering a piece at a time, for a caller that must not stop for long (a page between
+// its frames): each Step() works until the clock passes `until`, give or take a few thousand
+// samples' work, and answers whether the clip is done; Take() then gives what RenderSound gives,
+// sample for sample.
+class SoundRenderer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit SoundRenderer(SoundRecipe recipe);
+  ~SoundRenderer();
+  SoundRenderer(const SoundRenderer&) = delete;
+  SoundRenderer& operator=(const SoundRenderer&) = delete;
+
+  bool Step(Clock::time_point until);
+  bool done() const;
+  const SoundRecipe& recipe() const { return recipe_; }
+  // The rendered samples, once done (empty before).
+  std::vector<float> Take();
+
+ private:
+  struct Work;
+  SoundRecipe recipe_;
+  std::unique_ptr<Work> work_;
+};
 
 // The length RenderSound gives, in samples.
 std::size_t RenderedLength(const SoundRecipe& recipe);

@@ -11,8 +11,10 @@ namespace platform::audio {
 
 std::string BundledSoundFolder() { return std::string(TRAYFALL_ASSETS_DIR) + "/sounds"; }
 
-bool SoundBank::LoadFolder(const std::string& folder, std::vector<std::string>& errors) {
+std::vector<SoundRecipe> ReadSoundFolder(const std::string& folder,
+                                         std::vector<std::string>& errors, bool* all) {
   namespace fs = std::filesystem;
+  if (all) *all = true;
   std::error_code error;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -20,31 +22,41 @@ bool SoundBank::LoadFolder(const std::string& folder, std::vector<std::string>& 
   }
   if (error) {
     errors.push_back(folder + ": cannot list the sound recipes: " + error.message());
-    return false;
+    if (all) *all = false;
+    return {};
   }
   std::sort(files.begin(), files.end());
-  bool all = true;
+  std::vector<SoundRecipe> recipes;
   for (const auto& path : files) {
     // Errors name the file as "sounds/<clip>.json", the way the assets folder is laid out.
     std::string shown = path.parent_path().filename().string() + "/" + path.filename().string();
     const auto text = engine::ReadTextFile(path.string());
     if (!text) {
       errors.push_back(shown + ": cannot be read");
-      all = false;
+      if (all) *all = false;
       continue;
     }
     try {
-      Add(ParseSoundRecipe(*text, shown));
+      recipes.push_back(ParseSoundRecipe(*text, shown));
     } catch (const engine::JsonReadError& problem) {
       errors.push_back(problem.what());
-      all = false;
+      if (all) *all = false;
     }
   }
+  return recipes;
+}
+
+bool SoundBank::LoadFolder(const std::string& folder, std::vector<std::string>& errors) {
+  bool all = true;
+  for (const auto& recipe : ReadSoundFolder(folder, errors, &all)) Add(recipe);
   return all;
 }
 
 void SoundBank::Add(const SoundRecipe& recipe) {
-  SoundClip clip{recipe.name, recipe.loop, RenderSound(recipe)};
+  Add(SoundClip{recipe.name, recipe.loop, RenderSound(recipe)});
+}
+
+void SoundBank::Add(SoundClip clip) {
   for (auto& existing : clips_) {
     if (existing.name == clip.name) {
       existing = std::move(clip);
@@ -59,6 +71,43 @@ const SoundClip* SoundBank::Find(const std::string& name) const {
     if (clip.name == name) return &clip;
   }
   return nullptr;
+}
+
+}  // namespace platform::audio
+
+namespace platform::audio {
+
+SoundBankRenderer::SoundBankRenderer(std::vector<SoundRecipe> recipes)
+    : recipes_(std::move(recipes)) {
+  // What a tap plays is ready soonest; the music, long and only heard once touched, comes last.
+  std::stable_sort(recipes_.begin(), recipes_.end(),
+                   [](const SoundRecipe& a, const SoundRecipe& b) {
+                     if (a.loop != b.loop) return !a.loop;
+                     return RenderedLength(a) < RenderedLength(b);
+                   });
+}
+
+SoundBankRenderer::~SoundBankRenderer() = default;
+
+bool SoundBankRenderer::Step(SoundRenderer::Clock::time_point until,
+                             const std::function<void(SoundClip&&)>& ready) {
+  while (!done()) {
+    if (!current_) current_ = std::make_unique<SoundRenderer>(recipes_[next_++]);
+    if (!current_->Step(until)) return false;
+    const SoundRecipe& recipe = current_->recipe();
+    SoundClip clip{recipe.name, recipe.loop, current_->Take()};
+    current_.reset();
+    ready(std::move(clip));
+    if (SoundRenderer::Clock::now() >= until) break;
+  }
+  return done();
+}
+
+std::vector<std::string> SoundBankRenderer::pending() const {
+  std::vector<std::string> names;
+  if (current_) names.push_back(current_->recipe().name);
+  for (std::size_t i = next_; i < recipes_.size(); ++i) names.push_back(recipes_[i].name);
+  return names;
 }
 
 }  // namespace platform::audio

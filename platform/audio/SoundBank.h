@@ -3,9 +3,12 @@
 // buffers. Clips are named by their recipe's file name ("plate_tap" from plate_tap.json), the
 // same names the scene configures on the audio manager.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/RenderSound.h"
 #include "platform/audio/SoundRecipe.h"
 
 namespace platform::audio {
@@ -21,6 +24,13 @@ struct SoundClip {
 // The recipes that ship with the game (assets/sounds).
 std::string BundledSoundFolder();
 
+// Reads every "<clip>.json" in `folder`, in name order. A recipe that cannot be read is left out
+// and its problem ("sounds/win.json: voices[2].attack: expected a number, found a string") added
+// to `errors`; `all`, when given, says whether every one was read (false also when the folder
+// cannot be listed).
+std::vector<SoundRecipe> ReadSoundFolder(const std::string& folder,
+                                         std::vector<std::string>& errors, bool* all = nullptr);
+
 class SoundBank {
  public:
   // Reads and renders every "<clip>.json" in `folder`, in name order. A recipe that cannot be
@@ -28,6 +38,8 @@ class SoundBank {
   // found a string") added to `errors`; the others still load. Answers whether all of them did
   // (false also when the folder cannot be listed).
   bool LoadFolder(const std::string& folder, std::vector<std::string>& errors);
+  // Puts a clip rendered elsewhere in, replacing one of the same name.
+  void Add(SoundClip clip);
   // Renders one recipe, replacing a clip of the same name.
   void Add(const SoundRecipe& recipe);
 
@@ -37,6 +49,26 @@ class SoundBank {
 
  private:
   std::vector<SoundClip> clips_;
+};
+
+// The bank rendered a piece at a time, for a front-end that must not stop for it: the short clips
+// first, the looping ones (the music) last, each handed over as soon as it is finished.
+class SoundBankRenderer {
+ public:
+  explicit SoundBankRenderer(std::vector<SoundRecipe> recipes);
+  ~SoundBankRenderer();
+
+  // Renders on until the clock passes `until` (a few thousand samples' work later at most) or
+  // every clip is done; each clip finished meanwhile goes to `ready`. True when all are done.
+  bool Step(SoundRenderer::Clock::time_point until, const std::function<void(SoundClip&&)>& ready);
+  bool done() const { return next_ == recipes_.size() && !current_; }
+  // The names of the clips still to come, the one being rendered first.
+  std::vector<std::string> pending() const;
+
+ private:
+  std::vector<SoundRecipe> recipes_;
+  std::size_t next_ = 0;
+  std::unique_ptr<SoundRenderer> current_;
 };
 
 }  // namespace platform::audio

@@ -23,21 +23,6 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
-// A delay line of fixed length; Read gives the sample written `length` samples ago.
-class Delay {
- public:
-  explicit Delay(std::size_t length) : buffer_(std::max<std::size_t>(length, 1), 0.0f) {}
-  float Read() const { return buffer_[at_]; }
-  void Write(float sample) {
-    buffer_[at_] = sample;
-    at_ = (at_ + 1) % buffer_.size();
-  }
-
- private:
-  std::vector<float> buffer_;
-  std::size_t at_ = 0;
-};
-
 // One cycle of a sine, read with linear interpolation: within 3e-7 of std::sin, several times
 // cheaper, and sines are most of what the recipes play.
 constexpr int kSineTable = 4096;
@@ -134,51 +119,63 @@ float Filter::Process(float in, double cutoffHz) {
   return in;
 }
 
-void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix,
-               int rate) {
-  auto length = static_cast<std::size_t>(std::max(1.0, delaySeconds * rate));
-  Delay line(length);
-  for (float& sample : samples) {
-    float delayed = line.Read();
-    line.Write(sample + delayed * static_cast<float>(feedback));
-    sample += delayed * static_cast<float>(mix);
+Echo::Echo(double delaySeconds, double feedback, double mix, int rate)
+    : line_(static_cast<std::size_t>(std::max(1.0, delaySeconds * rate))),
+      feedback_(static_cast<float>(feedback)),
+      mix_(static_cast<float>(mix)) {}
+
+void Echo::Process(float* samples, std::size_t count) {
+  for (float* sample = samples; sample != samples + count; ++sample) {
+    float delayed = line_.Read();
+    line_.Write(*sample + delayed * feedback_);
+    *sample += delayed * mix_;
   }
 }
 
-void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix, int rate) {
+void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix,
+               int rate) {
+  Echo(delaySeconds, feedback, mix, rate).Process(samples.data(), samples.size());
+}
+
+Reverb::Reverb(double size, double damping, double mix, int rate)
+    : feedback_(static_cast<float>(0.7 + 0.25 * size)),
+      damp_(static_cast<float>(std::clamp(damping, 0.0, 0.95))),
+      mix_(static_cast<float>(mix)) {
   // Comb and all-pass lengths (samples at 44.1 kHz) with no common factors, so their echoes do
   // not pile up into a ringing tone.
   constexpr std::array<int, 4> kCombs = {1116, 1188, 1277, 1356};
   constexpr std::array<int, 2> kAllPasses = {556, 441};
   const double scale = (0.6 + 0.6 * size) * rate / kSampleRate;
-  const auto feedback = static_cast<float>(0.7 + 0.25 * size);
-  const auto damp = static_cast<float>(std::clamp(damping, 0.0, 0.95));
+  for (int length : kCombs) combs_.emplace_back(static_cast<std::size_t>(length * scale));
+  lows_.assign(kCombs.size(), 0.0f);
+  for (int length : kAllPasses) allPasses_.emplace_back(static_cast<std::size_t>(length * scale));
+}
 
-  std::vector<Delay> combs;
-  std::vector<float> lows(kCombs.size(), 0.0f);
-  for (int length : kCombs) combs.emplace_back(static_cast<std::size_t>(length * scale));
-  std::vector<Delay> allPasses;
-  for (int length : kAllPasses) allPasses.emplace_back(static_cast<std::size_t>(length * scale));
-
-  for (float& sample : samples) {
-    float in = sample * 0.25f;
+void Reverb::Process(float* samples, std::size_t count) {
+  for (float* sample = samples; sample != samples + count; ++sample) {
+    float in = *sample * 0.25f;
     float wet = 0.0f;
-    for (std::size_t c = 0; c < combs.size(); ++c) {
-      float out = combs[c].Read();
-      lows[c] = out * (1.0f - damp) + lows[c] * damp;
-      combs[c].Write(in + lows[c] * feedback);
+    for (std::size_t c = 0; c < combs_.size(); ++c) {
+      float out = combs_[c].Read();
+      lows_[c] = out * (1.0f - damp_) + lows_[c] * damp_;
+      combs_[c].Write(in + lows_[c] * feedback_);
       wet += out;
     }
-    for (auto& pass : allPasses) {
+    for (auto& pass : allPasses_) {
       float delayed = pass.Read();
       pass.Write(wet + delayed * 0.5f);
       wet = delayed - wet * 0.5f;
     }
-    sample += wet * static_cast<float>(mix);
+    *sample += wet * mix_;
   }
 }
 
-std::vector<float> UpsampleTwice(const std::vector<float>& samples, bool circular) {
+void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix, int rate) {
+  Reverb(size, damping, mix, rate).Process(samples.data(), samples.size());
+}
+
+void UpsampleTwice(const std::vector<float>& samples, bool circular, std::size_t from,
+                   std::size_t to, std::vector<float>& out) {
   // Half-band taps: sinc at the half-sample offsets under a Blackman window, summing to 1.
   constexpr int kTaps = 8;
   static const auto taps = [] {
@@ -199,13 +196,18 @@ std::vector<float> UpsampleTwice(const std::vector<float>& samples, bool circula
     if (circular) return samples[static_cast<std::size_t>(((i % n) + n) % n)];
     return i < 0 || i >= n ? 0.0 : samples[static_cast<std::size_t>(i)];
   };
-  std::vector<float> out(samples.size() * 2);
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
+  const auto end = std::min(static_cast<std::ptrdiff_t>(to), n);
+  for (auto i = static_cast<std::ptrdiff_t>(from); i < end; ++i) {
     double between = 0.0;
     for (int k = 0; k < kTaps; ++k) between += taps[k] * (at(i - k) + at(i + 1 + k));
     out[static_cast<std::size_t>(2 * i)] = samples[static_cast<std::size_t>(i)];
     out[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(between);
   }
+}
+
+std::vector<float> UpsampleTwice(const std::vector<float>& samples, bool circular) {
+  std::vector<float> out(samples.size() * 2);
+  UpsampleTwice(samples, circular, 0, samples.size(), out);
   return out;
 }
 

@@ -62,12 +62,52 @@ class Filter {
   double h_ = 1.0;
 };
 
+// A delay line of fixed length; Read gives the sample written `length` samples ago.
+class DelayLine {
+ public:
+  explicit DelayLine(std::size_t length) : buffer_(length > 0 ? length : 1, 0.0f) {}
+  float Read() const { return buffer_[at_]; }
+  void Write(float sample) {
+    buffer_[at_] = sample;
+    if (++at_ == buffer_.size()) at_ = 0;
+  }
+
+ private:
+  std::vector<float> buffer_;
+  std::size_t at_ = 0;
+};
+
 // A feedback delay mixed into the signal: `mix` of the delayed copies is added to the dry signal.
+// Process() takes the signal a run at a time; consecutive runs give what one run of them all does.
+class Echo {
+ public:
+  Echo(double delaySeconds, double feedback, double mix, int rate = kSampleRate);
+  void Process(float* samples, std::size_t count);
+
+ private:
+  DelayLine line_;
+  float feedback_;
+  float mix_;
+};
 void ApplyEcho(std::vector<float>& samples, double delaySeconds, double feedback, double mix,
                int rate = kSampleRate);
 
 // A small room: parallel damped combs into series all-passes (the classic design). `size` in
-// [0, 1] scales the comb lengths and their feedback, `damping` in [0, 1] darkens the tail.
+// [0, 1] scales the comb lengths and their feedback, `damping` in [0, 1] darkens the tail. Runs
+// as Echo does.
+class Reverb {
+ public:
+  Reverb(double size, double damping, double mix, int rate = kSampleRate);
+  void Process(float* samples, std::size_t count);
+
+ private:
+  std::vector<DelayLine> combs_;
+  std::vector<float> lows_;
+  std::vector<DelayLine> allPasses_;
+  float feedback_;
+  float damp_;
+  float mix_;
+};
 void ApplyReverb(std::vector<float>& samples, double size, double damping, double mix,
                  int rate = kSampleRate);
 
@@ -75,6 +115,10 @@ void ApplyReverb(std::vector<float>& samples, double size, double damping, doubl
 // below a quarter of the old rate comes through unchanged. `circular`: the samples are a loop,
 // and the ones past the end are those of its start.
 std::vector<float> UpsampleTwice(const std::vector<float>& samples, bool circular);
+// The same for the input samples [from, to) only: out[2 i] and out[2 i + 1] for each of them, in
+// `out` of twice the input's size.
+void UpsampleTwice(const std::vector<float>& samples, bool circular, std::size_t from,
+                   std::size_t to, std::vector<float>& out);
 
 // Leaves samples below `threshold` alone and bends louder ones smoothly towards, never past, full
 // scale (at most 0.98), so a recipe that adds up too loud rounds off instead of clipping.

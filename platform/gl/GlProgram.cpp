@@ -33,15 +33,18 @@ GLuint Compile(std::string_view name, GLenum stage, const char* source, std::str
   }
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+// Why a stage failed, asked only once the program did not link: every status query waits for the
+// GPU (in a browser, a round trip to another process), so a program that links costs one.
+bool StageFailed(std::string_view name, GLenum stage, GLuint shader, std::string* error) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    *error = "GL: " + std::string(name) + " " + stageName +
-             " shader does not compile: " + ShaderLog(shader);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (ok == GL_TRUE) return false;
+  *error = "GL: " + std::string(name) + " " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+           " shader does not compile: " + ShaderLog(shader);
+  return true;
 }
 
 }  // namespace
@@ -79,16 +82,21 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource, const cha
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
-  // The program keeps the compiled stages alive for as long as it needs them.
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    *error = "GL: " + std::string(name) + " program does not link: " + ProgramLog(program);
+    if (!StageFailed(name, GL_VERTEX_SHADER, vs, error) &&
+        !StageFailed(name, GL_FRAGMENT_SHADER, fs, error)) {
+      *error = "GL: " + std::string(name) + " program does not link: " + ProgramLog(program);
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
     glDeleteProgram(program);
     return false;
   }
+  // The program keeps the compiled stages alive for as long as it needs them.
+  glDeleteShader(vs);
+  glDeleteShader(fs);
   id_ = program;
   return true;
 }

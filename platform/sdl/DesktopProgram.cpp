@@ -44,19 +44,25 @@ class LogFile {
   int sink_ = -1;
 };
 
-// Plays by hand: frames at the display's pace (vsync), or paced to 60 a second without it.
+// Plays by hand: frames at the display's pace (vsync), or paced to 60 a second without it. The
+// game steps every frame; a frame is drawn and shown only when it shows something new.
 void PlayByHand(SdlWindow& window, App& app) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto frame = std::chrono::microseconds(16667);
+  bool shown = false;
   while (!app.quitRequested()) {
     AppEvents events = window.Pump();
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     glm::ivec2 size = window.drawableSize();
-    app.Frame(events, dt, size.x, size.y);
-    window.Swap();
+    app.Step(events, dt);
+    if (app.NeedsDraw() || !shown) {
+      app.Redraw(size.x, size.y);
+      window.Swap();
+      shown = true;
+    }
     auto spent = Clock::now() - now;
     if (spent < frame / 2) std::this_thread::sleep_for(frame - spent);
   }

@@ -120,6 +120,11 @@ void SdlWindow::Translate(const SDL_Event& event, AppEvents& events) {
         events.focusChanges.push_back(false);
       } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         events.closeRequested = true;
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // The picture may be gone (uncovered, shown again): drawn anew even at rest.
+        events.redraw = true;
       }
       break;
     case SDL_KEYDOWN:

@@ -127,6 +127,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
   auto* manager = game->app().refs().levelManager;
   nlohmann::ordered_json state = {
       {"frames", game->frames()},
+      {"drawnFrames", game->drawnFrames()},
       // Something still moves or waits: a test taps again only once the board is at rest.
       {"busy", game->app().scene().GetSystem<engine::TweenManager>().RunningCount() > 0 ||
                    game->app().scene().GetSystem<engine::Scheduler>().RunningCount() > 0},
@@ -143,11 +144,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
         game->app().scene().Find("ToggleSFX")->GetComponent<engine::Toggle>()->isOn();
   state["storeAvailable"] = game->store().available();
   const auto& start = game->startTimes();
-  state["startMs"] = {{"content", start.content},
-                      {"scene", start.scene},
-                      {"renderer", start.renderer},
-                      {"firstFrame", start.firstFrame},
-                      {"sound", start.sound}};
+  state["startMs"] = {{"content", start.content},   {"scene", start.scene},
+                      {"renderer", start.renderer}, {"firstFrame", start.firstFrame},
+                      {"sound", start.sound},       {"soundReady", start.soundReady}};
   text = state.dump();
   return text.c_str();
 }

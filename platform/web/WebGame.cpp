@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
 #include "game/level/LevelManager.h"
+#include "game/scene/GameLife.h"
 #include "platform/app/StartUp.h"
 
 // clang-format off
@@ -24,10 +25,30 @@ EM_JS(void, tf_console_write, (int level, const char* text), {
 EM_JS(void, tf_page_watch_hide, (), {
   addEventListener("pagehide", function() { _tf_web_page_hidden(); });
 });
+// The sound bank is made in the page's idle time between frames, a few milliseconds at a time,
+// until the game's step answers that it is done. Where the browser has no idle callbacks, a
+// short timer takes their place.
+EM_JS(void, tf_page_sound_in_idle_time, (), {
+  var idle = globalThis["requestIdleCallback"];
+  function schedule() {
+    if (idle) idle(step, {"timeout" : 250});
+    else setTimeout(step, 20);
+  }
+  function step(deadline) {
+    var ms = deadline ? deadline["timeRemaining"]() : 4;
+    if (!_tf_web_sound_step(Math.max(1, Math.min(ms, 8)))) schedule();
+  }
+  schedule();
+});
 // clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_page_hidden() {
   if (platform::web::WebGame::instance) platform::web::WebGame::instance->OnFocus(false);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tf_web_sound_step(double milliseconds) {
+  auto* game = platform::web::WebGame::instance;
+  return !game || game->SoundStep(milliseconds / 1000.0) ? 1 : 0;
 }
 
 namespace platform::web {
@@ -117,6 +138,10 @@ bool WebGame::CreateContext() {
   attributes.antialias = EM_TRUE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
+  // The renderer needs nothing beyond WebGL 2 itself: no extension list is asked for and no
+  // extension switched on at start.
+  attributes.enableExtensionsByDefault = EM_FALSE;
+  // The page asked the canvas for WebGL 2 with these same attributes, so this is that context.
   context_ = emscripten_webgl_create_context("#canvas", &attributes);
   if (context_ <= 0) return false;
   return emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS;
@@ -132,14 +157,32 @@ void WebGame::FollowCanvas() {
   input_.SetCanvas(now.pixelsPerCssPixel, now.height);
 }
 
-// The sound bank is rendered after the first frame is on screen, so rendering it does not hold
-// back the first picture; browsers keep it silent until the first touch anyway.
-void WebGame::StartSound() {
-  const double start = emscripten_get_now();
-  sound_ = std::make_unique<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
-  const bool device = sound_->Init();
-  startTimes_.sound = emscripten_get_now() - start;
-  if (device) app_->SetAudio(sound_.get());
+// The sound device is opened in idle time after the first frame is on screen, and its clips are
+// made in idle time after that (SoundStep), the music last: nothing holds back the first picture or
+// the first tap, and browsers keep sound silent until the first touch anyway. A sound asked for
+// before its clip is ready is skipped.
+void WebGame::StartSound() { tf_page_sound_in_idle_time(); }
+
+bool WebGame::SoundStep(double seconds) {
+  if (!sound_) {
+    // The first piece of idle time opens the device (the browser's first audio context is slow
+    // to make); the later ones read the recipes and make the clips.
+    const double start = emscripten_get_now();
+    sound_ = std::make_unique<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
+    const bool device = sound_->Open();
+    startTimes_.sound = emscripten_get_now() - start;
+    if (!device) return true;
+    app_->SetAudio(sound_.get());
+    return false;
+  }
+  const bool done = sound_->RenderStep(seconds);
+  // The music is made last, so the game's own start of it (when the output arrived) found no clip
+  // yet and was skipped: it is asked again, the same way, once the whole bank is there.
+  if (done && startTimes_.soundReady == 0.0) {
+    startTimes_.soundReady = emscripten_get_now();
+    if (app_->started()) game::StartMusic(app_->refs());
+  }
+  return done;
 }
 
 void WebGame::Frame() {
@@ -149,7 +192,12 @@ void WebGame::Frame() {
   double now = emscripten_get_now();
   double dt = (now - lastTime_) / 1000.0;
   lastTime_ = now;
-  app_->Frame(events_, dt, canvas_.width, canvas_.height);
+  // The game steps every frame; the picture is drawn only when it changed.
+  app_->Step(events_, dt);
+  if (app_->NeedsDraw()) {
+    app_->Redraw(canvas_.width, canvas_.height);
+    ++drawnFrames_;
+  }
   if (frames_ == 0) startTimes_.firstFrame = emscripten_get_now() - now;
   events_.Clear();
   stacks_.Refresh(app_->refs().levelManager);
@@ -163,8 +211,11 @@ void WebGame::OnFocus(bool focus) {
   // The news goes through the shared loop's rule (it waits for the game's start) at once: a
   // hidden page gets no frames to carry it.
   app_->FocusChanged(focus);
-  // Time spent hidden is not game time.
-  if (focus) lastTime_ = emscripten_get_now();
+  // Time spent hidden is not game time, and the picture is drawn again on return.
+  if (focus) {
+    lastTime_ = emscripten_get_now();
+    events_.redraw = true;
+  }
 }
 
 }  // namespace platform::web

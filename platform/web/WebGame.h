@@ -46,10 +46,16 @@ class WebGame {
   const CanvasSize& canvas() const { return canvas_; }
   platform::storage::LocalStorageKeyValueStore& store() { return *store_; }
   long frames() const { return frames_; }
+  // Frames in which anything was drawn (at rest the game steps but draws nothing).
+  long drawnFrames() const { return drawnFrames_; }
+  // Makes more of the sound bank, for about `seconds`; true once all of it is ready.
+  bool SoundStep(double seconds);
   // Where the start-up went, in milliseconds: reading the content, building the scene, setting up
-  // the renderer, the first frame, and rendering the sound bank after it (0 until done).
+  // the renderer, the first frame, opening the sound device after it (0 until done), and when
+  // (since the page's start) the whole sound bank was ready (0 until then).
   struct StartTimes {
     double content = 0.0, scene = 0.0, renderer = 0.0, firstFrame = 0.0, sound = 0.0;
+    double soundReady = 0.0;
   };
   const StartTimes& startTimes() const { return startTimes_; }
   // The stacks by the scripts' numbering, as the simulator and the window number them.
@@ -71,6 +77,7 @@ class WebGame {
   CanvasSize canvas_{0, 0, 1.0};
   double lastTime_ = 0.0;
   long frames_ = 0;
+  long drawnFrames_ = 0;
   StartTimes startTimes_;
   int logSink_ = -1;
   StackBook stacks_;

@@ -1,17 +1,22 @@
 // What a player downloads: every file of the built page, raw, gzip -9 and Brotli (quality 11),
-// and the total.
+// and the total; then what a first visit really fetches, measured in Chromium (the page and its
+// service worker, from a server sending Brotli): each file fetched and how often, and the bytes.
 //
-//   node scripts/web/size.mjs [SITE_DIR] [--limit BYTES]
+//   node scripts/web/size.mjs [SITE_DIR] [--limit BYTES] [--no-browser]
 //
-// With --limit, exits 1 when the Brotli total is over BYTES (the service worker fetches every
-// file of the page on the first visit, so every file counts).
+// With --limit, exits 1 when the Brotli total of the files, or the bytes of the first visit, is
+// over BYTES (the service worker keeps every file of the page, so every file counts).
+// --no-browser: the files only.
 import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 const args = process.argv.slice(2);
 const limitAt = args.indexOf("--limit");
 const limit = limitAt >= 0 ? Number(args.splice(limitAt, 2)[1]) : null;
+const noBrowserAt = args.indexOf("--no-browser");
+const browser = noBrowserAt < 0;
+if (!browser) args.splice(noBrowserAt, 1);
 const site = args[0] || "build/web-game";
 
 let files;
@@ -45,10 +50,32 @@ console.log(`${"file".padEnd(26)}${"raw KB".padStart(8)}${"gzip KB".padStart(9)}
 for (const r of [...rows, { name: "total", ...total }]) {
   console.log(`${r.name.padEnd(26)}${kb(r.raw)}${kb(r.gzip).padStart(9)}${kb(r.brotli)}`);
 }
+let visit = null;
+if (browser) {
+  const { measureFirstVisit, openCountingBrowser } = await import("./first-visit.mjs");
+  const session = await openCountingBrowser(resolve(site));
+  try {
+    visit = await measureFirstVisit(session);
+  } finally {
+    await session.close();
+  }
+  console.log("first visit in Chromium (bytes on the wire):");
+  for (const f of visit.fetches) {
+    console.log(`  ${f.url.padEnd(24)}${String(f.count).padStart(3)}x${kb(f.bytes)} KB`);
+  }
+  console.log(`  ${"total".padEnd(24)}    ${kb(visit.bytes)} KB`);
+}
 if (limit !== null) {
+  let over = false;
   if (total.brotli > limit) {
     console.error(`web-size: the page is ${total.brotli} bytes Brotli, over the limit of ${limit}`);
-    process.exit(1);
+    over = true;
   }
-  console.log(`web-size: ${total.brotli} bytes Brotli, within the limit of ${limit}`);
+  if (visit && visit.bytes > limit) {
+    console.error(`web-size: a first visit fetches ${visit.bytes} bytes, over the limit of ${limit}`);
+    over = true;
+  }
+  if (over) process.exit(1);
+  console.log(`web-size: ${total.brotli} bytes Brotli` +
+    (visit ? `, ${visit.bytes} bytes on a first visit` : "") + `, within the limit of ${limit}`);
 }

@@ -17,7 +17,7 @@ export const PHONE = {
   hasTouch: true,
 };
 
-function findChromium() {
+export function findChromium() {
   for (const name of ["chromium", "chromium-browser"]) {
     try {
       return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
@@ -37,20 +37,26 @@ export function loadPlaywright() {
   }
 }
 
-export function requireSite() {
+export function requireSite(site = SITE) {
   for (const file of ["index.html", "trayfall.js", "trayfall.wasm", "sw.js"]) {
-    if (!existsSync(join(SITE, file))) {
-      throw new Error(`${join(SITE, file)} is missing: build the page first (make web)`);
+    if (!existsSync(join(site, file))) {
+      throw new Error(`${join(site, file)} is missing: build the page first (make web)`);
     }
   }
 }
 
-// A loopback server on a free port for the site, and Chromium. close() stops both.
-export async function openBrowser({ extraArgs = [] } = {}) {
-  requireSite();
+// A loopback server on a free port for the site, and Chromium. close() stops both. `site`: another
+// built page (a benchmark's baseline, an older build); `onResponse`: hears of every answer the
+// server sends (see startServer).
+export async function openBrowser({ extraArgs = [], site = SITE, onResponse, stopAfterMs } = {}) {
+  requireSite(site);
   const { chromium } = loadPlaywright();
   // Loopback only, and never longer than a test may run.
-  const server = await startServer({ dir: SITE, host: "127.0.0.1", stopAfterMs: 10 * 60 * 1000 });
+  const server = await startServer({
+    dir: site, host: "127.0.0.1", stopAfterMs: stopAfterMs || 10 * 60 * 1000, onResponse,
+  });
+  // Brotli forms are made before anything is timed.
+  await server.compressed();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: findChromium(),
@@ -61,6 +67,7 @@ export async function openBrowser({ extraArgs = [] } = {}) {
   return {
     url,
     browser,
+    server,
     async close() {
       await browser.close().catch(() => {});
       await new Promise((done) => server.close(() => done()));

@@ -2,6 +2,7 @@
 // arrive, and a new build replacing the one the service worker keeps. Each case in its own
 // browser context; the messages must be in the page itself, where a player sees them.
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -61,12 +62,15 @@ test("a new build replaces the cache of the old one", async () => {
     const before = await page.evaluate(() => caches.keys());
     assert.equal(before.length, 1, `one cache for the build: ${before}`);
 
-    // The next build: another cache name in the worker and a changed page.
+    // The next build: another cache name in the worker and a changed page, listed with its hash.
     const worker = readFileSync(join(dir, "sw.js"), "utf8");
     const name = /const CACHE = "([^"]+)"/.exec(worker)[1];
-    writeFileSync(join(dir, "sw.js"), worker.replace(name, `${name}-next`));
-    writeFileSync(join(dir, "index.html"),
-      readFileSync(join(dir, "index.html"), "utf8").replace("<title>Trayfall</title>", "<title>Trayfall next</title>"));
+    const oldPage = readFileSync(join(dir, "index.html"));
+    const newPage = oldPage.toString("utf8").replace("<title>Trayfall</title>", "<title>Trayfall next</title>");
+    const sha = (bytes) => createHash("sha256").update(bytes).digest("hex");
+    writeFileSync(join(dir, "sw.js"),
+      worker.replace(name, `${name}-next`).replaceAll(sha(oldPage), sha(newPage)));
+    writeFileSync(join(dir, "index.html"), newPage);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     // The new worker installs beside the old one, takes over and removes the old cache.
     let after = [];

@@ -1,24 +1,32 @@
-// The static server of `make serve` and the browser tests: the right types, and nothing outside
-// its folder, however the path is spelt.
+// The static server of `make serve` and the browser tests: the right types, Brotli to a client
+// that takes it, and nothing outside its folder, however the path is spelt.
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { startServer } from "../../scripts/web/serve.mjs";
+import { brotliDecompressSync } from "node:zlib";
+import { acceptsBrotli, startServer } from "../../scripts/web/serve.mjs";
 
 let root;
 let server;
 
 // A raw GET, so the path reaches the server exactly as written (no client-side normalising).
-function get(path) {
+function get(path, headers = {}) {
   return new Promise((done, fail) => {
-    const r = request({ host: "127.0.0.1", port: server.address().port, path, method: "GET" },
+    const r = request({ host: "127.0.0.1", port: server.address().port, path, method: "GET", headers },
       (response) => {
-        let body = "";
-        response.on("data", (chunk) => (body += chunk));
-        response.on("end", () => done({ status: response.statusCode, type: response.headers["content-type"], body }));
+        const chunks = [];
+        response.on("data", (chunk) => chunks.push(chunk));
+        response.on("end", () => {
+          const bytes = Buffer.concat(chunks);
+          done({
+            status: response.statusCode, type: response.headers["content-type"],
+            encoding: response.headers["content-encoding"], length: Number(response.headers["content-length"]),
+            bytes, body: bytes.toString("latin1"),
+          });
+        });
       });
     r.on("error", fail);
     r.end();
@@ -31,6 +39,8 @@ before(async () => {
   writeFileSync(join(root, "site", "index.html"), "<!doctype html>page");
   writeFileSync(join(root, "site", "trayfall.wasm"), "\0asm");
   writeFileSync(join(root, "site", "manifest.webmanifest"), "{}");
+  writeFileSync(join(root, "site", "trayfall.js"), "var game = 1;\n".repeat(500));
+  writeFileSync(join(root, "site", "icon.png"), "\x89PNG not squeezed again");
   writeFileSync(join(root, "secret.txt"), "outside the site");
   server = await startServer({ dir: join(root, "site"), stopAfterMs: 60 * 1000 });
 });
@@ -68,4 +78,30 @@ test("paths that climb out of the folder are not served", async () => {
     assert.equal(response.status, 404, name);
     assert.doesNotMatch(response.body, /outside the site/, name);
   }
+});
+
+test("text and wasm go Brotli-compressed to a client that takes it, as they are to one that does not", async () => {
+  await server.compressed();
+  const cases = [
+    // path, Accept-Encoding, compressed
+    ["/trayfall.js", "gzip, deflate, br", true],
+    ["/trayfall.js", "br;q=0.5", true],
+    ["/trayfall.js", "gzip, br;q=0", false],
+    ["/trayfall.js", undefined, false],
+    ["/", "br", true],
+    ["/icon.png", "br", false],
+  ];
+  for (const [path, accept, compressed] of cases) {
+    const name = `${path} with ${accept}`;
+    const response = await get(path, accept ? { "Accept-Encoding": accept } : {});
+    assert.equal(response.status, 200, name);
+    assert.equal(response.encoding, compressed ? "br" : undefined, name);
+    assert.equal(response.length, response.bytes.length, `${name}: Content-Length is what was sent`);
+    const plain = compressed ? brotliDecompressSync(response.bytes) : response.bytes;
+    const file = path === "/" ? "index.html" : path.slice(1);
+    assert.deepEqual(plain, readFileSync(join(root, "site", file)), name);
+    if (compressed && path === "/trayfall.js") assert.ok(response.bytes.length < plain.length / 10, name);
+  }
+  assert.equal(acceptsBrotli("BR"), true);
+  assert.equal(acceptsBrotli("gzip"), false);
 });

@@ -1,8 +1,9 @@
 // Puts the page together beside the freshly linked trayfall.js and trayfall.wasm:
 //   node assemble.mjs PAGE_DIR SITE_DIR
 // copies the page (its small scripts inlined) and the manifest, draws the icons, and writes the
-// service worker with this build's file list and a cache name taken from the files' contents, so
-// every new build gets a cache of its own and the same build always the same one.
+// service worker with this build's file list (each file with its SHA-256) and a cache name taken
+// from the files' contents, so every new build gets a cache of its own and the same build always
+// the same one.
 import { createHash } from "node:crypto";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -35,10 +36,20 @@ for (const [name, size, maskable] of icons) {
 const files = ["index.html", "trayfall.js", "trayfall.wasm", "manifest.webmanifest",
   ...icons.map(([name]) => name)];
 const hash = createHash("sha256");
-for (const file of files) hash.update(readFileSync(join(siteDir, file)));
+// Each file with its own hash, which the worker checks what it keeps against.
+const listed = [];
+for (const file of files) {
+  const bytes = readFileSync(join(siteDir, file));
+  hash.update(bytes);
+  const own = createHash("sha256").update(bytes).digest("hex");
+  if (file === "index.html") listed.push(["./", own]);
+  listed.push([file, own]);
+}
 const build = hash.digest("hex").slice(0, 16);
+// The worker goes out without its comment lines: every visit fetches it.
 const worker = readFileSync(join(pageDir, "sw.js"), "utf8")
+  .split("\n").filter((line) => !/^\s*\/\//.test(line)).join("\n")
   .replace("@BUILD@", build)
-  .replace("@FILES@", JSON.stringify(["./", ...files]));
+  .replace("@FILES@", JSON.stringify(listed));
 writeFileSync(join(siteDir, "sw.js"), worker);
 console.log(`page: ${files.length + 1} files in ${siteDir}, build ${build}`);

@@ -62,6 +62,13 @@ struct AppRun {
       app->Frame(i == 0 ? first : platform::AppEvents{}, kFrame, 540, 960);
     }
   }
+  // Frames as a front-end plays them: stepped every time, drawn when the app says so.
+  void Play(int n, const platform::AppEvents& first = {}) {
+    for (int i = 0; i < n; ++i) {
+      app->Step(i == 0 ? first : platform::AppEvents{}, kFrame);
+      if (app->NeedsDraw()) app->Redraw(540, 960);
+    }
+  }
   game::Plate* Stack(int i) {
     return app->refs().levelManager->levelInfo->allPlates.at(static_cast<std::size_t>(i)).get();
   }
@@ -94,6 +101,67 @@ TEST(AppTest, AFingerDownAndUpOnAStackPlaysItAndEveryFrameIsDrawn) {
   EXPECT_EQ(run.pass.draws, 42);
   EXPECT_EQ(run.pass.width, 540);
   EXPECT_EQ(run.pass.height, 960);
+}
+
+TEST(AppTest, AtRestNothingIsDrawnWhileTheGameStepsOnAndInputOrMovementDrawsAgain) {
+  AppRun run;
+  run.Play(1);
+  EXPECT_EQ(run.pass.draws, 1) << "the first frame is drawn";
+  run.Play(240);  // whatever the level opens with has ended
+  const int settled = run.pass.draws;
+  const double before = run.app->scene().clock().time;
+  run.Play(120);
+  EXPECT_EQ(run.pass.draws, settled) << "two seconds at rest, nothing drawn";
+  EXPECT_FALSE(run.app->NeedsDraw());
+  EXPECT_NEAR(run.app->scene().clock().time - before, 120 * kFrame, 1e-6) << "the game steps on";
+
+  // A tap on a stack: every frame while its plates fly is drawn, and the one where they land.
+  game::Plate* stack = run.Stack(0);
+  glm::vec2 at = run.ScreenOf(*stack);
+  platform::AppEvents down, up;
+  down.touches.push_back({0, at, engine::TouchPhase::Began});
+  up.touches.push_back({0, at, engine::TouchPhase::Ended});
+  run.Play(1, down);
+  run.Play(1, up);
+  EXPECT_TRUE(stack->isClicked);
+  int moving = 0;
+  while (run.app->NeedsDraw() && moving < 600) {
+    const int drawn = run.pass.draws;
+    run.Play(1);
+    EXPECT_EQ(run.pass.draws, drawn + (run.app->NeedsDraw() ? 1 : 0));
+    ++moving;
+  }
+  EXPECT_GT(moving, 10) << "the flight is drawn frame by frame";
+  EXPECT_LT(moving, 600) << "and comes to rest";
+  const int rested = run.pass.draws;
+  run.Play(60);
+  EXPECT_EQ(run.pass.draws, rested);
+
+  // Each of these draws one frame at rest, and only one.
+  struct Case {
+    const char* name;
+    platform::AppEvents events;
+  };
+  std::vector<Case> cases(4);
+  cases[0] = {"a touch elsewhere", {}};
+  cases[0].events.touches.push_back({0, {5.0f, 5.0f}, engine::TouchPhase::Began});
+  cases[1] = {"a new screen size", {}};
+  cases[1].events.screen = platform::ScreenChange{540, 960, std::nullopt};
+  cases[2] = {"the focus back", {}};
+  cases[2].events.focusChanges.push_back(true);
+  cases[3] = {"a lost picture", {}};
+  cases[3].events.redraw = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.Play(60);
+    const int drawn = run.pass.draws;
+    run.Play(1, c.events);
+    EXPECT_EQ(run.pass.draws, drawn + 1);
+    if (c.events.touches.empty()) {
+      run.Play(30);
+      EXPECT_EQ(run.pass.draws, drawn + 1);
+    }
+  }
 }
 
 TEST(AppTest, ClosingTheWindowGoesTheWayOfTheQuitControl) {

@@ -74,8 +74,9 @@ class RealTimeGame {
   }
   ~RealTimeGame() { engine::AudioSource::RemoveListener(listener_); }
 
-  bool OpenAudio() {
-    bool opened = audio_.Init();
+  // `inSteps`: the bank is left for RenderStep to make, as the page does.
+  bool OpenAudio(bool inSteps = false) {
+    bool opened = inSteps ? audio_.Open() : audio_.Init();
     start_ = Clock::now();
     listener_ = engine::AudioSource::AddListener(
         [this](const engine::AudioSource&, const engine::AudioEvent& e) {
@@ -391,6 +392,30 @@ TEST(OpenAlWaveTest, ABadRecipeIsLoggedWithItsKeyAndOnlyItsClipIsSilent) {
   game::AudioManager::Instance()->PlayBGM(game::SoundNames::BGM);
   run.fixture().Advance(0.1);
   EXPECT_EQ(run.audio().playingVoices(), 1) << "the music, whose recipe is sound, plays";
+}
+
+TEST(OpenAlWaveTest, ASoundAskedForBeforeItsClipIsMadeIsSkippedAndPlaysOnceItIs) {
+  RealTimeGame run;
+  ASSERT_TRUE(run.OpenAudio(/*inSteps=*/true));
+  EXPECT_FALSE(run.audio().HasClip("plate_tap"));
+  run.fixture().Start();
+  run.fixture().Advance(0.2);
+  ASSERT_TRUE(run.fixture().Tap(0));
+  run.fixture().Advance(0.05);
+  ASSERT_NE(run.First("plate_tap"), nullptr) << "the game asked for the sound";
+  EXPECT_EQ(run.audio().playingVoices(), 0) << "nothing to play yet: skipped";
+  EXPECT_TRUE(run.fixture().log().Of(engine::LogLevel::Warning).empty())
+      << "a clip still being made is not a missing one";
+
+  int steps = 1;
+  while (!run.audio().RenderStep(0.002)) ++steps;
+  EXPECT_GT(steps, 1) << "the bank is made in pieces";
+  EXPECT_TRUE(run.audio().HasClip("plate_tap"));
+  EXPECT_TRUE(run.audio().HasClip("bgm"));
+  run.fixture().Advance(0.7);
+  ASSERT_TRUE(run.fixture().Tap(1));
+  run.fixture().Advance(0.05);
+  EXPECT_GE(run.audio().playingVoices(), 1) << "once made, the tap's sound plays";
 }
 
 TEST(OpenAlWaveTest, WithoutADeviceTheGameRunsSilentlyWithOneWarning) {
