@@ -23,6 +23,7 @@
 #include "game/content/BoardRules.h"
 #include "game/content/ColorType.h"
 #include "game/content/LevelFiles.h"
+#include "game/content/StringKeys.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Target.h"
 #include "game/input/InputManager.h"
@@ -31,6 +32,7 @@
 #include "game/presentation/VisualLayer.h"
 #include "game/progress/UserProgressModel.h"
 #include "game/ui/GameEvents.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -170,7 +172,8 @@ void LevelManager::MarkHardLevel(const std::string& recordName) {
 }
 
 void LevelManager::LoadContents() {
-  if (levelText) levelText->text = "关卡 " + std::to_string(currentLevelNumberWithoutBonus);
+  SetLocalizedText(levelText.get(), keys::kLevelLabel,
+                   std::to_string(currentLevelNumberWithoutBonus));
   if (isHardLevel) {
     if (levelTextHolder) levelTextHolder->SetActive(false);
     if (hardLevelTextHolder) hardLevelTextHolder->SetActive(true);

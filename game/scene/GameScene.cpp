@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
+#include "game/content/StringKeys.h"
+#include "game/content/Strings.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
 #include "game/gameplay/SingleDockSlot.h"
@@ -24,6 +26,8 @@
 #include "game/presentation/SafeAreaHandler.h"
 #include "game/presentation/VisualLayer.h"
 #include "game/scene/Prefabs.h"
+#include "game/ui/ColorSymbols.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
@@ -107,11 +111,12 @@ void PlayButtonSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
 }
 
-engine::Text* Label(Scene& s, const char* name, GameObject* parent, std::string text) {
+// A label showing the text of `key` in the language in use; "" for one whose code sets its text.
+engine::Text* Label(Scene& s, const char* name, GameObject* parent, const char* key) {
   GameObject* o = Make(s, name, parent);
   o->AddComponent<engine::RectTransform>();
   auto* label = o->AddComponent<engine::Text>();
-  label->text = std::move(text);
+  if (*key) SetLocalizedText(label, key);
   // A label only shows text: the level number over the board must not swallow taps on stacks.
   label->raycastTarget = false;
   return label;
@@ -121,6 +126,8 @@ const engine::Color kCaptionWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kLabelRim{0.23f, 0.16f, 0.34f, 0.85f};
 const engine::Color kCaptionRim{0.76f, 0.33f, 0.09f, 1.0f};
 const engine::Color kHardRed{1.0f, 0.45f, 0.42f, 1.0f};
+const engine::Color kRowBrown{0.54f, 0.35f, 0.17f, 1.0f};
+const engine::Color kButtonRim{0.1f, 0.3f, 0.6f, 0.9f};
 
 void Style(engine::Text* text, float size, engine::Color color, float outline,
            engine::Color outlineColor) {
@@ -159,6 +166,14 @@ void Caption(engine::Text* caption) {
   caption->resizeTextForBestFit = true;
 }
 
+// The name of a button, under it.
+void ButtonName(Scene& s, const char* name, GameObject* parent, const char* key, glm::vec2 at) {
+  engine::Text* text = Label(s, name, parent, key);
+  Place(text, at, {360.0f, 80.0f});
+  Style(text, 52.0f, kRowBrown, 0.0f, kRowBrown);
+  text->resizeTextForBestFit = true;
+}
+
 void Icon(Scene& s, const char* name, GameObject* parent, const char* sprite, glm::vec2 at,
           glm::vec2 size = {110.0f, 110.0f}) {
   GameObject* o = Make(s, name, parent);
@@ -191,6 +206,8 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   const SceneTuning& t = content.tuning;
   GameSceneRefs refs;
   Scene::BuildScope build(s);
+  // Every label below reads the tables of this content, in the language chosen now.
+  Strings::Install(&content.strings);
 
   // Camera.
   GameObject* cameraObject = Make(s, "Main Camera", nullptr, t.cameraPosition);
@@ -226,11 +243,11 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   GameObject* hardLevelTextHolder = Make(s, "HardLevelTextHolder", safeArea);
   // Shown instead of the level label, in its place.
   TopCentre(hardLevelTextHolder, {0.0f, -50.0f}, {640.0f, 120.0f});
-  engine::Text* hardLevelText = Label(s, "HardLevelText", hardLevelTextHolder, "困难关卡");
+  engine::Text* hardLevelText = Label(s, "HardLevelText", hardLevelTextHolder, keys::kLevelHard);
   Fill(hardLevelText);
   Style(hardLevelText, 76.0f, kHardRed, 7.0f, kLabelRim);
   hardLevelTextHolder->SetActive(false);
-  engine::Text* hint = Label(s, "TutorialText", safeArea, "点击盘子，把它们送到托盘上");
+  engine::Text* hint = Label(s, "TutorialText", safeArea, keys::kTutorialHint);
   Place(hint, {0.0f, -300.0f}, {1000.0f, 140.0f});
   Style(hint, 60.0f, kCaptionWhite, 7.0f, kLabelRim);
   hint->gameObject()->SetActive(false);
@@ -252,17 +269,48 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   GameObject* settingsPanel = settings.root;
   auto* settingsComponent = settings.root->AddComponent<SettingsPanel>();
   engine::Ref<SettingsPanel> sp(settingsComponent);
-  Caption(Label(s, "SettingsCaption", settings.window, "设置"));
+  Caption(Label(s, "SettingsCaption", settings.window, keys::kSettingsCaption));
+  // One row per switch: its icon, its name, its control.
+  const float rowY[] = {300.0f, 195.0f, 90.0f, -15.0f};
+  const float iconX = -330.0f, nameX = -80.0f, controlX = 250.0f;
+  auto rowName = [&](const char* name, const char* key, float y) {
+    engine::Text* text = Label(s, name, settings.window, key);
+    Place(text, {nameX, y}, {360.0f, 90.0f});
+    Style(text, 50.0f, kRowBrown, 0.0f, kRowBrown);
+    text->alignment = engine::TextAnchor::MiddleLeft;
+    text->resizeTextForBestFit = true;
+  };
   settingsComponent->toggleSFX =
-      MakeToggle(s, "ToggleSFX", settings.window, {150.0f, 250.0f}, [sp](bool on) {
+      MakeToggle(s, "ToggleSFX", settings.window, {controlX, rowY[0]}, [sp](bool on) {
         if (sp) sp->SFXButtonCallback(on);
       });
   settingsComponent->toggleHaptic =
-      MakeToggle(s, "ToggleHaptic", settings.window, {150.0f, 100.0f}, [sp](bool on) {
+      MakeToggle(s, "ToggleHaptic", settings.window, {controlX, rowY[1]}, [sp](bool on) {
         if (sp) sp->HapticButtonCallback(on);
       });
-  Icon(s, "SoundIcon", settings.window, "icon_sound", {-150.0f, 250.0f});
-  Icon(s, "HapticIcon", settings.window, "icon_haptic", {-150.0f, 100.0f});
+  settingsComponent->toggleColorSymbols =
+      MakeToggle(s, "ToggleColorSymbols", settings.window, {controlX, rowY[2]}, [sp](bool on) {
+        if (sp) sp->ColorSymbolsButtonCallback(on);
+      });
+  engine::Button* languageButton =
+      MakeButton(s, "LanguageButton", settings.window, {controlX, rowY[3]}, [sp] {
+        if (sp) sp->LanguageButtonCallback();
+      });
+  languageButton->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {260.0f, 90.0f};
+  engine::Text* languageName =
+      Label(s, "LanguageName", languageButton->gameObject(), keys::kLanguageName);
+  Fill(languageName);
+  Style(languageName, 46.0f, kCaptionWhite, 4.0f, kButtonRim);
+  languageName->resizeTextForBestFit = true;
+  Icon(s, "SoundIcon", settings.window, "icon_sound", {iconX, rowY[0]}, {90.0f, 90.0f});
+  Icon(s, "HapticIcon", settings.window, "icon_haptic", {iconX, rowY[1]}, {90.0f, 90.0f});
+  Icon(s, "ColorSymbolsIcon", settings.window, "icon_color_symbols", {iconX, rowY[2]},
+       {90.0f, 90.0f});
+  Icon(s, "LanguageIcon", settings.window, "icon_language", {iconX, rowY[3]}, {90.0f, 90.0f});
+  rowName("SoundName", keys::kSettingsSound, rowY[0]);
+  rowName("VibrationName", keys::kSettingsVibration, rowY[1]);
+  rowName("ColorSymbolsName", keys::kSettingsColorSymbols, rowY[2]);
+  rowName("LanguageRowName", keys::kSettingsLanguage, rowY[3]);
   settingsComponent->Retry = MakeButton(s, "RetryButton", settings.window, {0.0f, -150.0f}, [sp] {
     if (sp) sp->ReplayCallback();
   });
@@ -282,7 +330,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
 
   PanelParts win = Panel(s, "GameWinPanel", safeArea);
   GameObject* winPanel = win.root;
-  Caption(Label(s, "WinCaption", win.window, "过关！"));
+  Caption(Label(s, "WinCaption", win.window, keys::kWinCaption));
   Icon(s, "WinStars", win.window, "win_stars", {0.0f, 80.0f}, {640.0f, 280.0f});
   MakeButton(s, "NextButton", win.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(win.animation)] {
@@ -294,7 +342,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
 
   PanelParts lose = Panel(s, "GameLosePanel", safeArea);
   GameObject* losePanel = lose.root;
-  Caption(Label(s, "LoseCaption", lose.window, "没有空位了"));
+  Caption(Label(s, "LoseCaption", lose.window, keys::kLoseCaption));
   Icon(s, "LoseIcon", lose.window, "lose_no_room", {0.0f, 60.0f}, {640.0f, 360.0f});
   MakeButton(s, "ReplayButton", lose.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(lose.animation)] {
@@ -305,17 +353,24 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
 
   PanelParts exit = Panel(s, "ExitPanel", safeArea);
   GameObject* exitPanel = exit.root;
-  Caption(Label(s, "ExitCaption", exit.window, "要退出游戏吗？"));
+  Caption(Label(s, "ExitCaption", exit.window, keys::kExitCaption));
   Icon(s, "ExitIcon", exit.window, "exit_door", {0.0f, 60.0f}, {360.0f, 360.0f});
-  MakeButton(s, "ContinueButton", exit.window, {0.0f, -300.0f},
+  // Continue closes the panel; Quit is the game's quit operation (reminders set, progress kept),
+  // after which the front-end ends the program (or, on the page, shows that progress was saved).
+  MakeButton(s, "ContinueButton", exit.window, {-200.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(exit.animation)] {
                PlayButtonSound();
                if (close) close->ClosePanel();
              });
+  MakeButton(s, "QuitButton", exit.window, {200.0f, -300.0f}, [] {
+    if (UIManager::instance) UIManager::instance->QuitGame();
+  });
+  ButtonName(s, "ContinueName", exit.window, keys::kExitContinue, {-200.0f, -420.0f});
+  ButtonName(s, "QuitName", exit.window, keys::kExitQuit, {200.0f, -420.0f});
 
   PanelParts hard = Panel(s, "HardLevelPanel", safeArea);
   GameObject* hardPanel = hard.root;
-  Caption(Label(s, "HardLevelCaption", hard.window, "困难关卡"));
+  Caption(Label(s, "HardLevelCaption", hard.window, keys::kHardCaption));
   Icon(s, "HardLevelIcon", hard.window, "hard_level", {0.0f, 60.0f}, {360.0f, 360.0f});
   MakeButton(s, "PlayButton", hard.window, {0.0f, -300.0f},
              [close = engine::Ref<PanelAnimation>(hard.animation)] {
@@ -328,12 +383,16 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   PanelParts milestone = Panel(s, "MilestonePanel", safeArea);
   GameObject* milestonePanel = milestone.root;
   GameObject* milestoneIconObject = Make(s, "MilestoneIcon", milestone.window);
-  milestoneIconObject->AddComponent<engine::RectTransform>()->sizeDelta = {400.0f, 400.0f};
+  milestoneIconObject->AddComponent<engine::RectTransform>()->sizeDelta = {360.0f, 360.0f};
   auto* milestoneIcon = milestoneIconObject->AddComponent<engine::Image>();
-  milestoneIconObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 20.0f};
+  milestoneIconObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 70.0f};
   engine::Text* milestoneText = Label(s, "MilestoneText", milestone.window, "");
   // The caption of this panel changes with the milestone; a long one shrinks to fit its ribbon.
   Caption(milestoneText);
+  // What the new piece does, in a sentence, between the picture and the button.
+  engine::Text* milestoneDescription = Label(s, "MilestoneDescription", milestone.window, "");
+  Place(milestoneDescription, {0.0f, -220.0f}, {780.0f, 150.0f});
+  Style(milestoneDescription, 44.0f, kRowBrown, 0.0f, kRowBrown);
   MakeButton(s, "ContinueButton", milestone.window, {0.0f, -400.0f},
              [close = engine::Ref<PanelAnimation>(milestone.animation)] {
                PlayButtonSound();
@@ -403,6 +462,7 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   refs.uiManager->milestonePanel = milestonePanel;
   refs.uiManager->milestoneIcon = milestoneIcon;
   refs.uiManager->milestoneText = milestoneText;
+  refs.uiManager->milestoneDescription = milestoneDescription;
   refs.cameraResponsiveness = managers->AddComponent<CameraResponsiveness>();
   refs.cameraResponsiveness->mainCamera = refs.camera;
   refs.cameraResponsiveness->canvasRectTransform = canvasRect;
@@ -440,6 +500,8 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   notifications->iosNotifications =
       managers->AddComponent<Notification::Scripts::IOSNotifications>();
   refs.notificationController = notifications;
+  refs.uiManager->notificationController = notifications;
+  refs.colorSymbols = managers->AddComponent<ColorSymbols>();
   return refs;
 }
 

@@ -28,6 +28,7 @@ class TutorialManager;
 class UIManager;
 class VisualLayer;
 class CameraResponsiveness;
+class ColorSymbols;
 
 struct GameSceneRefs {
   engine::Camera* camera = nullptr;
@@ -43,6 +44,7 @@ struct GameSceneRefs {
   CameraResponsiveness* cameraResponsiveness = nullptr;
   Notification::Scripts::NotificationController* notificationController = nullptr;
   engine::GameObject* managers = nullptr;
+  ColorSymbols* colorSymbols = nullptr;
 };
 
 GameSceneRefs BuildGameScene(engine::Scene& scene, GameContent& content);

@@ -1,6 +1,7 @@
 #include "platform/headless/SimulatorProgram.h"
 
 #include <exception>
+#include <stdexcept>
 #include <iostream>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "game/content/LevelFiles.h"
 #include "game/notifications/NotificationSettings.h"
 #include "game/scene/GameContent.h"
+#include "platform/app/DeviceLanguage.h"
 #include "platform/headless/Simulator.h"
 #include "platform/headless/SimulatorText.h"
 
@@ -57,8 +59,8 @@ void CheckNotificationSettings(const std::string& file) {
 std::string SimulatorUsage() {
   return "usage: trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps "
          "N]\n"
-         "                    [--notification-settings FILE] [--script FILE|-] [--json] "
-         "[--summary]\n"
+         "                    [--notification-settings FILE] [--lang zh|en] [--script FILE|-] "
+         "[--json] [--summary]\n"
          "  --levels DIR        baked level files, in the order of the number in their names "
          "(default: bundled)\n"
          "  --level-list FILE   the level list (default: bundled)\n"
@@ -68,6 +70,10 @@ std::string SimulatorUsage() {
          "  --fps N             frames per second of game time (default 60)\n"
          "  --notification-settings FILE\n                      the reminders' configuration "
          "(default: bundled)\n"
+         "  --lang zh|en        the interface's language, over the stored choice and the "
+         "locale\n"
+         "                      (default: the stored choice, else zh for a zh* LC_ALL/LC_MESSAGES/"
+         "LANG, else en)\n"
          "  --script FILE|-     actions, one per line, '#' starts a comment (default: none, only a "
          "settle)\n"
          "  --json              one JSON object per line for every happening, then the state\n"
@@ -93,12 +99,13 @@ CommandLineResult ParseSimulatorCommandLine(const std::vector<std::string>& args
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" ||
-               arg == "--script" || arg == "--notification-settings") {
+               arg == "--script" || arg == "--notification-settings" || arg == "--lang") {
       if (!value(text) || text.empty()) return {std::nullopt, arg + " needs a value"};
       (arg == "--levels"       ? options.levelsDir
        : arg == "--level-list" ? options.levelListFile
        : arg == "--store"      ? options.storeFile
        : arg == "--script"     ? options.scriptFile
+       : arg == "--lang"       ? options.language
                                : options.notificationSettingsFile) = text;
     } else if (arg == "--seed") {
       auto seed = value(text) ? ParseUnsigned(text) : std::nullopt;
@@ -135,6 +142,9 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
   Script script;
   try {
     content = LoadContent(options);
+    if (std::string problem = CheckLanguageOption(content->strings, options.language);
+        !problem.empty())
+      throw std::runtime_error(problem);
     if (!options.notificationSettingsFile.empty())
       CheckNotificationSettings(options.notificationSettingsFile);
     script = options.scriptFile.empty() ? ParseScript("settle\n", "(no script)")
@@ -177,6 +187,7 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
     sink = [&out](const Simulator::Record& r) { out << HumanText(r) << "\n"; };
   }
 
+  LanguageForRun language(EnvironmentLocale(), options.language);
   // The log reaches the output as records; stderr would only repeat it out of order.
   engine::Log::SetStderrEnabled(false);
   int status = 0;

@@ -12,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
+#include "platform/app/DeviceLanguage.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/script/Script.h"
 #include "platform/sdl/DataFolder.h"
@@ -83,7 +84,7 @@ void PlayByHand(SdlWindow& window, App& app) {
 
 std::string DesktopUsage() {
   return "usage: trayfall [--levels DIR] [--level-list FILE] [--store FILE] [--script FILE] "
-         "[--seed N]\n"
+         "[--seed N] [--lang zh|en]\n"
          "  --levels DIR        baked level files (default: bundled)\n"
          "  --level-list FILE   the level list (default: bundled)\n"
          "  --store FILE        SQLite store of progress and switches (default: progress.db in "
@@ -91,6 +92,9 @@ std::string DesktopUsage() {
          "  --script FILE       play these actions in the window, then end (see trayfall-sim "
          "--help; screenshot FILE.png writes the frame on screen)\n"
          "  --seed N            seed of the game's random generator (default: from the clock)\n"
+         "  --lang zh|en        the interface's language, over the stored choice and the locale\n"
+         "                      (default: the stored choice, else zh for a zh* LC_ALL/LC_MESSAGES/"
+         "LANG, else en)\n"
          "data folder: $XDG_DATA_HOME/trayfall, else ~/.local/share/trayfall\n";
 }
 
@@ -104,11 +108,12 @@ DesktopCommandLineResult ParseDesktopCommandLine(const std::vector<std::string>&
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--levels" || arg == "--level-list" || arg == "--store" ||
-               arg == "--script") {
+               arg == "--script" || arg == "--lang") {
       if (!hasValue || value.empty()) return {std::nullopt, arg + " needs a value"};
       (arg == "--levels"       ? options.levelsDir
        : arg == "--level-list" ? options.levelListFile
        : arg == "--store"      ? options.storeFile
+       : arg == "--lang"       ? options.language
                                : options.scriptFile) = value;
       ++i;
     } else if (arg == "--seed") {
@@ -156,6 +161,9 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
     if (!options.levelsDir.empty()) paths.levelsDir = options.levelsDir;
     if (!options.levelListFile.empty()) paths.levelListFile = options.levelListFile;
     content = game::GameContent::Load(paths);
+    if (std::string problem = CheckLanguageOption(content->strings, options.language);
+        !problem.empty())
+      throw std::runtime_error(problem);
     if (!options.scriptFile.empty()) script = LoadScript(options.scriptFile);
   } catch (const std::exception& e) {
     err << "trayfall: " << e.what() << "\n";
@@ -195,6 +203,7 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   sound.Init();  // without a device the game plays silently; Init logged why
   AudioPass soundPass(sound);
 
+  LanguageForRun language(EnvironmentLocale(), options.language);
   AppSetup setup;
   setup.content = std::move(content);
   setup.store = opened.store.get();

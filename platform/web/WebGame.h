@@ -59,6 +59,7 @@ class WebGame {
   void FollowCanvas();
   void StartSound();
   void NoteBuild();
+  void ShowQuit();
 
   std::unique_ptr<engine::LocalStorageKeyValueStore> store_;
   std::unique_ptr<App> app_;
@@ -74,6 +75,7 @@ class WebGame {
   long frames_ = 0;
   StartTimes startTimes_;
   int logSink_ = -1;
+  bool quit_ = false;  // the game has quit: frames do nothing more
   const void* builtLevel_ = nullptr;
   std::vector<engine::Ref<game::Plate>> builtStacks_;
 };
