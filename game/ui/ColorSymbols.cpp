@@ -67,13 +67,10 @@ void ColorSymbols::Collect() {
     marks_.push_back({stack->colorInfo, top + glm::vec3(0.0f, kAboveTop, 0.0f)});
   }
   for (const auto& target : levels->levelInfo->allTargets) {
-    if (!Alive(target.get()) || target->slots.empty() || !target->slots.front()) continue;
-    // Left of the first place, on the rack's end, where no plate lands.
-    glm::vec3 first = target->slots.front()->transform()->position();
-    glm::vec3 step(0.32f, 0.0f, 0.0f);
-    if (target->slots.size() > 1 && target->slots[1])
-      step = target->slots[1]->transform()->position() - first;
-    marks_.push_back({target->color, first - step * 1.4f + glm::vec3(0.0f, kAboveTop, 0.0f)});
+    if (!Alive(target.get()) || target->slots.empty() || !target->slots.back()) continue;
+    // On the rack's last place, the one filled last: the rack's left end may lie off the screen.
+    glm::vec3 last = target->slots.back()->transform()->position();
+    marks_.push_back({target->color, last + glm::vec3(0.0f, kAboveTop, 0.0f)});
   }
   if (CoreGameplay* gameplay = CoreGameplay::instance) {
     for (const auto& dock : gameplay->docks) {

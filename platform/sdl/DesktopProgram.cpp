@@ -8,17 +8,17 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
 #include "game/audio/AudioManager.h"
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
 #include "platform/app/DeviceLanguage.h"
 #include "platform/audio/OpenAlAudio.h"
+#include "platform/gl/GlPasses.h"
 #include "platform/script/Script.h"
 #include "platform/sdl/DataFolder.h"
-#include "platform/gl/GlPasses.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowScriptHost.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace platform {
 
@@ -173,7 +173,7 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   // Never a silent fresh start: a store that cannot be opened ends the run before playing.
   const std::string storeFile =
       options.storeFile.empty() ? dataFolder + "/progress.db" : options.storeFile;
-  auto opened = engine::SqliteKeyValueStore::Open(storeFile);
+  auto opened = platform::storage::SqliteKeyValueStore::Open(storeFile);
   if (!opened) {
     err << "trayfall: cannot open the store " << storeFile << ": " << opened.error << "\n";
     return kFailure;

@@ -90,8 +90,8 @@ bool WebGame::Init() {
     return false;
   }
   lap(startTimes_.content);
-  store_ = std::make_unique<engine::LocalStorageKeyValueStore>();
-  engine::LocalStorageKeyValueStore::RequestPersistence();
+  store_ = std::make_unique<platform::storage::LocalStorageKeyValueStore>();
+  platform::storage::LocalStorageKeyValueStore::RequestPersistence();
 
   // The interface speaks the browser's language unless the player chose another in the settings.
   game::Strings::SetDeviceLocale(BrowserLanguage());

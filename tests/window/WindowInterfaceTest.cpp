@@ -6,12 +6,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/progress/UserProfileConstant.h"
+#include "game/scene/GameContent.h"
 #include "platform/gl/ui/GlyphAtlas.h"
 #include "platform/gl/ui/UiDrawListBuilder.h"
 #include "platform/gl/ui/UiRenderer.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
-#include "game/progress/UserProfileConstant.h"
-#include "game/scene/GameContent.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 #include "tests/window/WindowRun.h"
 
 using window_test::Distance;
@@ -192,7 +192,7 @@ TEST(WindowInterfaceTest, QuitOnTheExitPanelEndsTheProgram) {
   const std::string log =
       game::ReadTextFile((shot.dir.path() / "data/trayfall/trayfall.log").string()).value_or("");
   EXPECT_NE(log.find("Notifications: reminder"), std::string::npos) << log;
-  auto opened = engine::SqliteKeyValueStore::Open((shot.dir.path() / "store.db").string());
+  auto opened = platform::storage::SqliteKeyValueStore::Open((shot.dir.path() / "store.db").string());
   ASSERT_TRUE(opened) << opened.error;
   const auto stored = opened.store->FindString(game::UserProfileConstant::KeyUserProgress);
   ASSERT_TRUE(stored);
