@@ -25,8 +25,10 @@ const session = await openBrowser();
 try {
   for (const [lang, locale] of [["en", "en-US"], ["zh", "zh-CN"]]) {
     // One fresh page per picture, at the level it needs.
-    const open = async (level) => {
+    const open = async (level, symbols = false) => {
       const context = await session.browser.newContext({ ...PHONE, locale });
+      // The colour symbols switched on beforehand, as the settings store them.
+      if (symbols) await context.addInitScript(() => localStorage.setItem("trayfall:ColorSymbolsDataKey", "i1"));
       if (level > 1) {
         await context.addInitScript((value) => {
           if (!localStorage.getItem("trayfall:UserProgressData"))
@@ -78,14 +80,10 @@ try {
     await p.shot("milestone");
     await p.context.close();
 
-    // Level 5, a hard level with five colours: Play, the symbols on, Purple to its target, Blue
-    // and Red into docks.
-    p = await open(5);
-    await p.control("PlayButton");
-    await p.control("SettingsButton");
-    await p.control("ToggleColorSymbols");
-    await p.control("ResumeButton");
-    for (const i of [12, 0, 6]) await p.stack(i);
+    // Level 4 with the symbols on: the two Green stacks fill the Green target, a Blue one waits in
+    // a dock.
+    p = await open(4, true);
+    for (const i of [0, 2, 3]) await p.stack(i);
     await p.shot("symbols");
     await p.control("SettingsButton");
     await p.shot("settings");
