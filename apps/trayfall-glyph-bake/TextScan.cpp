@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/draw/Utf8.h"
 
 namespace glyph_bake {
@@ -104,6 +106,27 @@ class Scanner {
 
 std::vector<ScannedChar> ScanStringLiterals(std::string_view source) {
   return Scanner(source).Run();
+}
+
+std::vector<TableChar> ScanStringTable(std::string_view json, std::string* problem) {
+  std::vector<TableChar> out;
+  const nlohmann::json table = nlohmann::json::parse(json, nullptr, false);
+  if (table.is_discarded() || !table.is_object()) {
+    *problem = "expected a string table: an object of key to text";
+    return out;
+  }
+  for (const auto& [key, value] : table.items()) {
+    if (!value.is_string()) {
+      *problem = key + ": expected a string, found " + value.type_name();
+      return {};
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    for (std::size_t at = 0; at < text.size();) {
+      const char32_t cp = engine::draw::NextCodepoint(text, at);
+      if (cp >= 0x20 && cp != 0x7F) out.push_back({cp, key});
+    }
+  }
+  return out;
 }
 
 }  // namespace glyph_bake

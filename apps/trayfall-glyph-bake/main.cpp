@@ -1,13 +1,14 @@
 // trayfall-glyph-bake: bakes the interface's glyph atlas at build time.
 //
-//   trayfall-glyph-bake --font FILE [--face N] [--pixel-height N] --out FILE [--png FILE] SOURCE...
+//   trayfall-glyph-bake --font FILE [--face N] [--pixel-height N] --out FILE [--png FILE] FILE...
 //
 // --pixel-height: a line's height in the picture (default 48); the distance field's reach scales
 // with it, so text looks the same at any height, only less sharp in the finest corners when low.
 // The web build bakes lower to keep its download small.
 //
-// Bakes printable ASCII plus every character of the string literals in the SOURCE files as
-// signed-distance glyphs. Exit status 1, naming each character, its source line and the font, when
+// Bakes printable ASCII plus every character of the FILEs as signed-distance glyphs: of every text
+// of a string table (a ".json" file: an object of key to text), of the string literals of any other
+// file (C++ source). Exit status 1, naming each character, its key or source line and the font, when
 // the font lacks one of them: a text the game can show must never come out as a missing-glyph
 // box, so the build stops instead. Status 2 for a usage error or a file that cannot be read.
 
@@ -75,6 +76,17 @@ bool CollectCharacters(const Options& o, Wanted& wanted) {
       return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const bool table = path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+    if (table) {
+      std::string problem;
+      const auto found = glyph_bake::ScanStringTable(text, &problem);
+      if (!problem.empty()) {
+        std::cerr << "trayfall-glyph-bake: " << path << ": " << problem << "\n";
+        return false;
+      }
+      for (const auto& c : found) wanted.emplace(c.codepoint, path + ": " + c.key);
+      continue;
+    }
     for (const auto& c : glyph_bake::ScanStringLiterals(text)) {
       wanted.emplace(c.codepoint, path + ":" + std::to_string(c.line));
     }

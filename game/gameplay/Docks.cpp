@@ -4,9 +4,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/board/SinglePlate.h"
+#include "game/content/StringKeys.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/SingleDockSlot.h"
 #include "game/presentation/VisualLayer.h"
+#include "game/ui/LocalizedText.h"
 
 namespace game {
 
@@ -100,7 +102,7 @@ void Docks::ResetDockReferences() {
 void Docks::ShowLock(int level) {
   if (!lockObject) return;
   lockObject->SetActive(true);
-  if (lockText) lockText->text = "Lv. " + std::to_string(level);
+  SetLocalizedText(lockText.get(), keys::kDockLock, std::to_string(level));
 }
 
 void Docks::HideLock() {

@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/board/Plate.h"
+#include "game/content/StringKeys.h"
 #include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
 #include "game/content/BoardRules.h"
@@ -31,6 +32,7 @@
 #include "game/presentation/VisualLayer.h"
 #include "game/progress/UserProgressModel.h"
 #include "game/ui/GameEvents.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UIManager.h"
 
 // Which level file the next build takes, and the numbers shown and stored for it.
@@ -134,7 +136,8 @@ void LevelManager::MarkHardLevel(const std::string& recordName) {
 }
 
 void LevelManager::LoadContents() {
-  if (levelText) levelText->text = "关卡 " + std::to_string(currentLevelNumberWithoutBonus);
+  SetLocalizedText(levelText.get(), keys::kLevelLabel,
+                   std::to_string(currentLevelNumberWithoutBonus));
   if (isHardLevel) {
     if (levelTextHolder) levelTextHolder->SetActive(false);
     if (hardLevelTextHolder) hardLevelTextHolder->SetActive(true);

@@ -67,6 +67,16 @@ void GiveUpButton(UiPainter& p, const SpriteState& s) {
   icons::Flag(p, {0.0f, 0.0f}, 0.6f, kWhite);
 }
 
+// The exit panel's Quit: a red pill with the sign of switching off.
+void QuitButton(UiPainter& p, const SpriteState& s) {
+  Pill(p, s, kRedTop, kRedBottom);
+  p.Arc({0.0f, -0.04f}, 0.4f, 0.13f, 1.1f, 1.5708f, kWhite);
+  p.Box({0.0f, 0.2f}, {0.065f, 0.26f}, 0.065f, kWhite);
+}
+
+// The language control: a blue pill; its label (the language's own name) lies on it.
+void LanguageButton(UiPainter& p, const SpriteState& s) { Pill(p, s, kBlueTop, kBlueBottom); }
+
 void SettingsButton(UiPainter& p, const SpriteState& s) {
   p.Circle({0.0f, -0.1f}, 0.9f, Color(0, 0, 0, 0.25f), 0.08f);
   p.Circle({0.0f, -0.07f}, 0.9f, Shade(kBlueBottom, -0.3f));
@@ -106,6 +116,21 @@ void SoundIcon(UiPainter& p, const SpriteState&) {
 
 void HapticIcon(UiPainter& p, const SpriteState&) {
   icons::Vibrate(p, {0.0f, 0.0f}, 0.9f, Hex(0x8A5A2B));
+}
+
+// Three small shapes side by side: the colour-blind aid's symbols.
+void ColorSymbolsIcon(UiPainter& p, const SpriteState&) {
+  const Color c = Hex(0x8A5A2B);
+  p.Circle({-0.6f, -0.25f}, 0.3f, c);
+  p.Box({0.6f, -0.25f}, {0.27f, 0.27f}, 0.04f, c);
+  p.Triangle({0.0f, 0.38f}, {0.34f, 0.34f}, 1.5708f, 0.03f, c);
+}
+
+// "文A": the usual sign of a choice of language.
+void LanguageIcon(UiPainter& p, const SpriteState&) {
+  const Color c = Hex(0x8A5A2B);
+  p.Glyph(U'\u6587', {-0.32f, 0.22f}, 1.05f, c);
+  p.Glyph(U'A', {0.42f, -0.3f}, 1.05f, c);
 }
 
 // Three gold stars for a won level, the middle one larger and raised.
@@ -156,6 +181,11 @@ const engine::draw::PictureTable& GamePictures() {
       {"SettingsButton", SettingsButton},
       {"ToggleSFX", Switch},
       {"ToggleHaptic", Switch},
+      {"ToggleColorSymbols", Switch},
+      {"LanguageButton", LanguageButton},
+      {"QuitButton", QuitButton},
+      {"icon_color_symbols", ColorSymbolsIcon},
+      {"icon_language", LanguageIcon},
       {"icon_sound", SoundIcon},
       {"icon_haptic", HapticIcon},
       {"MysteryPlate", MysteryPlateIcon},

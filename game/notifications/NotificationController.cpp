@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
+#include "game/content/Strings.h"
 #include "game/notifications/NotificationSettings.h"
 
 namespace Notification::Scripts {
@@ -15,8 +16,9 @@ void NotificationController::Start() {
   service->RequestAuthorization();
   NotificationSettings* settings = NotificationSettings::Instance();
   if (!settings) return;
-  service->RegisterNotificationChannel(settings->channelId, settings->chanelName,
-                                       settings->channelDescription, settings->canBypassDnd,
+  // The settings may name string keys for their texts, in the language in use.
+  service->RegisterNotificationChannel(settings->channelId, game::Strings::TextOrKey(settings->chanelName),
+                                       game::Strings::TextOrKey(settings->channelDescription), settings->canBypassDnd,
                                        settings->canShowBadge, settings->enableLights,
                                        settings->enableVibration);
 }
@@ -54,7 +56,7 @@ void NotificationController::ScheduleNotifications() {
     }
     const AndroidNotificationData& data = settings->androidNotifications[i];
     service->SendNotification(
-        data.title, data.text,
+        game::Strings::TextOrKey(data.title), game::Strings::TextOrKey(data.text),
         settings->CalculateTimeWithJustification(settings->notificationTimes[i]),
         settings->smallIcon, settings->largeIcon, settings->channelId);
   }

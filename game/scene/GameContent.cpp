@@ -11,6 +11,7 @@
 #include "engine/storage/TextFile.h"
 #include "game/content/LevelFiles.h"
 
+#include "game/content/Strings.h"
 #include "game/scene/Prefabs.h"
 
 #ifndef TRAYFALL_ASSETS_DIR
@@ -30,7 +31,7 @@ GameContentPaths GameContentPaths::Bundled() { return In(GameContent::DefaultAss
 
 GameContentPaths GameContentPaths::In(const std::string& root) {
   return {root + "/levels", root + "/levels/level_list.json", root + "/palette.json",
-          root + "/tuning.json"};
+          root + "/tuning.json", root + "/strings"};
 }
 
 std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
@@ -131,11 +132,17 @@ std::unique_ptr<GameContent> GameContent::FromTexts(std::vector<TextAsset> level
     if (auto text = ReadTextFile(paths.tuningFile))
       content->tuning = ReadSceneTuning({paths.tuningFile, *text});
   }
+  content->strings = StringTables::Load(
+      paths.stringsDir.empty() ? GameContentPaths::Bundled().stringsDir : paths.stringsDir);
   content->prefabs.processedLevelDataFiles = std::move(levelFiles);
   content->prefabs.levelDataJson = std::move(levelList);
   content->materials = PrefabMaterials::Create();
   content->BuildTemplates();
   return content;
+}
+
+GameContent::~GameContent() {
+  if (Strings::installed() == &strings) Strings::Install(nullptr);
 }
 
 void GameContent::BuildTemplates() {

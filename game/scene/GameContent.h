@@ -10,6 +10,7 @@
 
 #include "game/content/AllColors.h"
 #include "game/content/AllPrefabs.h"
+#include "game/content/StringTables.h"
 #include "game/content/TextAsset.h"
 #include "game/scene/Prefabs.h"
 #include "game/scene/SceneTuning.h"
@@ -21,6 +22,7 @@ struct GameContentPaths {
   std::string levelListFile;  // the level list
   std::string paletteFile;
   std::string tuningFile;  // optional: missing means the built-in values
+  std::string stringsDir;  // the string tables; empty: the bundled ones
 
   // The bundled assets, in the folder given at build time.
   static GameContentPaths Bundled();
@@ -34,6 +36,13 @@ class GameContent {
   AllPrefabs prefabs;
   SceneTuning tuning;
   PrefabMaterials materials;
+  StringTables strings;
+
+  GameContent() = default;
+  // Takes its string tables out of use when they are the ones installed (Strings::Install).
+  ~GameContent();
+  GameContent(const GameContent&) = delete;
+  GameContent& operator=(const GameContent&) = delete;
 
   // Loads every file. Throws std::runtime_error whose message names the file and, for a bad JSON
   // file, the key path and the problem.

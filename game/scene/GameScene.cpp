@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/content/Strings.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/input/InputManager.h"
 #include "game/level/LevelManager.h"
@@ -18,6 +19,7 @@
 #include "game/presentation/VisualLayer.h"
 #include "game/scene/GameSceneParts.h"
 #include "game/scene/Prefabs.h"
+#include "game/ui/ColorSymbols.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 
@@ -63,6 +65,7 @@ void AddManagers(Scene& s, GameContent& content, GameSceneRefs& refs, const Inte
   refs.uiManager->milestonePanel = ui.milestonePanel;
   refs.uiManager->milestoneIcon = ui.milestoneIcon;
   refs.uiManager->milestoneText = ui.milestoneText;
+  refs.uiManager->milestoneDescription = ui.milestoneDescription;
   refs.cameraResponsiveness = managers->AddComponent<CameraResponsiveness>();
   refs.cameraResponsiveness->mainCamera = refs.camera;
   refs.cameraResponsiveness->canvasRectTransform = ui.canvasRect;
@@ -122,6 +125,8 @@ void AddManagers(Scene& s, GameContent& content, GameSceneRefs& refs, const Inte
   notifications->iosNotifications =
       managers->AddComponent<Notification::Scripts::IOSNotifications>();
   refs.notificationController = notifications;
+  refs.uiManager->notificationController = notifications;
+  refs.colorSymbols = managers->AddComponent<ColorSymbols>();
 }
 
 }  // namespace
@@ -130,6 +135,8 @@ GameSceneRefs BuildGameScene(Scene& s, GameContent& content) {
   const SceneTuning& t = content.tuning;
   GameSceneRefs refs;
   Scene::BuildScope build(s);
+  // Every label reads the tables of this content, in the language chosen now.
+  Strings::Install(&content.strings);
 
   // Camera.
   GameObject* cameraObject = Make(s, "Main Camera", nullptr, t.cameraPosition);

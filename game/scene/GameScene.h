@@ -29,6 +29,7 @@ class UIManager;
 class VisualLayer;
 class BoardFraming;
 class CameraResponsiveness;
+class ColorSymbols;
 
 struct GameSceneRefs {
   engine::Camera* camera = nullptr;
@@ -45,6 +46,7 @@ struct GameSceneRefs {
   BoardFraming* boardFraming = nullptr;
   Notification::Scripts::NotificationController* notificationController = nullptr;
   engine::GameObject* managers = nullptr;
+  ColorSymbols* colorSymbols = nullptr;
 };
 
 GameSceneRefs BuildGameScene(engine::Scene& scene, GameContent& content);

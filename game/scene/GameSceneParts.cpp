@@ -1,3 +1,4 @@
+#include "game/ui/LocalizedText.h"
 #include "game/scene/GameSceneParts.h"
 
 #include "engine/core/GameObject.h"
@@ -77,11 +78,11 @@ void PlayButtonSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
 }
 
-engine::Text* Label(Scene& s, const char* name, GameObject* parent, std::string text) {
+engine::Text* Label(Scene& s, const char* name, GameObject* parent, const char* key) {
   GameObject* o = Make(s, name, parent);
   o->AddComponent<engine::RectTransform>();
   auto* label = o->AddComponent<engine::Text>();
-  label->text = std::move(text);
+  if (*key) SetLocalizedText(label, key);
   // A label only shows text: the level number over the board must not swallow taps on stacks.
   label->raycastTarget = false;
   return label;

@@ -59,12 +59,15 @@ engine::Toggle* MakeToggle(Scene& s, const char* name, GameObject* parent, glm::
 // A mesh that only shows where something is (a dock and its places); no rule reads it.
 void AddLook(GameObject* o, const char* mesh, std::shared_ptr<engine::Material> material);
 void PlayButtonSound();
-engine::Text* Label(Scene& s, const char* name, GameObject* parent, std::string text);
+// A label showing the text of `key` in the language in use; "" for one whose code sets its text.
+engine::Text* Label(Scene& s, const char* name, GameObject* parent, const char* key);
 
 inline const engine::Color kCaptionWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline const engine::Color kLabelRim{0.23f, 0.16f, 0.34f, 0.85f};
 inline const engine::Color kCaptionRim{0.76f, 0.33f, 0.09f, 1.0f};
 inline const engine::Color kHardRed{1.0f, 0.45f, 0.42f, 1.0f};
+inline const engine::Color kRowBrown{0.54f, 0.35f, 0.17f, 1.0f};
+inline const engine::Color kButtonRim{0.1f, 0.3f, 0.6f, 0.9f};
 
 void Style(engine::Text* text, float size, engine::Color color, float outline,
            engine::Color outlineColor);
@@ -94,6 +97,7 @@ struct InterfaceParts {
   GameObject* milestonePanel = nullptr;
   engine::Image* milestoneIcon = nullptr;
   engine::Text* milestoneText = nullptr;
+  engine::Text* milestoneDescription = nullptr;
 };
 // The canvas (into refs.canvas) with the level label, the tutorial's hand and hint, the settings
 // control and every panel.

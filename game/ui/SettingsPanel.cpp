@@ -4,7 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
+#include "game/content/Strings.h"
 #include "game/level/LevelManager.h"
+#include "game/ui/ColorSymbols.h"
 #include "game/ui/GameEvents.h"
 
 namespace game {
@@ -12,6 +14,7 @@ namespace game {
 void SettingsPanel::SyncSwitches() {
   if (toggleSFX) toggleSFX->SetIsOnWithoutNotify(AudioManager::IsSoundEnabled());
   if (toggleHaptic) toggleHaptic->SetIsOnWithoutNotify(AudioManager::IsHapticEnabled());
+  if (toggleColorSymbols) toggleColorSymbols->SetIsOnWithoutNotify(ColorSymbols::IsEnabled());
 }
 
 void SettingsPanel::OnEnable() {
@@ -49,6 +52,13 @@ void SettingsPanel::SFXButtonCallback(bool isOn) {
 
 void SettingsPanel::HapticButtonCallback(bool isOn) {
   if (AudioManager* audio = AudioManager::Instance()) audio->SetHapticEnable(isOn);
+}
+
+void SettingsPanel::ColorSymbolsButtonCallback(bool isOn) { ColorSymbols::SetEnabled(isOn); }
+
+void SettingsPanel::LanguageButtonCallback() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(SoundNames::Button, 1.0f);
+  Strings::Choose(Strings::Next());
 }
 
 void SettingsPanel::ReplayCallback() {

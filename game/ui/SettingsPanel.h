@@ -1,5 +1,6 @@
 #pragma once
-// The in-game settings panel: the sound-effect and vibration switches, the replay and resume
+// The in-game settings panel: the sound-effect, vibration and colour-symbol switches, the
+// language control, the replay and resume
 // actions, and the choice between the Retry button (ordinary levels) and the GiveUp button (hard
 // levels). Sits on the panel's root object; its opening and closing animation is PanelAnimation's.
 
@@ -17,6 +18,7 @@ class SettingsPanel : public engine::Component {
  public:
   engine::Ref<engine::Toggle> toggleSFX;
   engine::Ref<engine::Toggle> toggleHaptic;
+  engine::Ref<engine::Toggle> toggleColorSymbols;
   engine::Ref<engine::Button> Retry;
   engine::Ref<engine::Button> GiveUp;
   // Shown over GiveUp once it has been pressed: giving up a hard level moves on past it for good,
@@ -27,6 +29,11 @@ class SettingsPanel : public engine::Component {
   void BGMButtonCallback(bool isOn);
   void SFXButtonCallback(bool isOn);
   void HapticButtonCallback(bool isOn);
+  // The colour-blind aid's switch (ColorSymbols).
+  void ColorSymbolsButtonCallback(bool isOn);
+  // The language control: the button sound, then the next language is chosen and stored; every
+  // label follows at once.
+  void LanguageButtonCallback();
   // Button sound, restart event (the board is cleared), level reload, then the panel hides. Does
   // nothing once the level is won (LevelManager::CanLeaveLevel).
   void ReplayCallback();

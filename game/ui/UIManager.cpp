@@ -1,14 +1,19 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/content/StringKeys.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProgressModel.h"
+#include "game/notifications/NotificationController.h"
 #include "game/ui/GameEvents.h"
+#include "game/ui/LocalizedText.h"
 
 namespace game {
 namespace {
@@ -30,17 +35,18 @@ struct Milestone {
   bool (UserProgressModel::*isUnlocked)() const;
   void (UserProgressModel::*setUnlocked)();
   std::string UIManager::*icon;
-  const char* caption;
+  const char* caption;      // string keys
+  const char* description;  // what the new piece does
 };
 
-// First match wins. Levels 8 and 20 share a caption on purpose.
+// First match wins. In Chinese, levels 8 and 20 share a caption on purpose.
 const Milestone kMilestones[] = {
     {8, &UserProgressModel::MysteryPlateUnlocked, &UserProgressModel::SetMysteryPlateUnlocked,
-     &UIManager::imgMysteryPlate, "神秘盘子解锁！"},
+     &UIManager::imgMysteryPlate, keys::kMysteryPlateCaption, keys::kMysteryPlateText},
     {20, &UserProgressModel::MysteryTrayUnlocked, &UserProgressModel::SetMysteryTrayUnlocked,
-     &UIManager::imgMysteryTray, "神秘盘子解锁！"},
+     &UIManager::imgMysteryTray, keys::kMysteryTrayCaption, keys::kMysteryTrayText},
     {25, &UserProgressModel::TwinPlateUnlocked, &UserProgressModel::SetTwinPlateUnlocked,
-     &UIManager::imgTwinPlate, "Twin Plate unlocked!"},
+     &UIManager::imgTwinPlate, keys::kTwinPlateCaption, keys::kTwinPlateText},
 };
 
 }  // namespace
@@ -110,6 +116,17 @@ void UIManager::ReplayCallback() {
   if (LevelManager::instance) LevelManager::instance->ReloadLevel();
 }
 
+void UIManager::QuitGame() {
+  PlaySound(SoundNames::Button);
+  if (notificationController) {
+    notificationController->SetNotificationOnApplicationQuit();
+  } else {
+    engine::Log::Error("Interface: UIManager has no notificationController; quitting without "
+                       "setting the reminders");
+    engine::Services::Application().Quit();
+  }
+}
+
 void UIManager::ShowMilestonePanel() {
   if (!LevelManager::instance) return;
   const int level = LevelManager::instance->GetCurrentLevelNumber();
@@ -117,7 +134,8 @@ void UIManager::ShowMilestonePanel() {
   for (const Milestone& m : kMilestones) {
     if (level != m.level || (progress.*m.isUnlocked)()) continue;
     if (milestoneIcon) milestoneIcon->sprite = this->*m.icon;
-    if (milestoneText) milestoneText->text = m.caption;
+    SetLocalizedText(milestoneText.get(), m.caption);
+    SetLocalizedText(milestoneDescription.get(), m.description);
     (progress.*m.setUnlocked)();
     Show(milestonePanel, true);
     return;

@@ -13,6 +13,10 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace Notification::Scripts {
+class NotificationController;
+}
+
 namespace game {
 
 class UIManager : public engine::Component {
@@ -33,6 +37,10 @@ class UIManager : public engine::Component {
   std::string imgMysteryTray = "MysteryTray";
   std::string imgTwinPlate = "TwinPlate";
   engine::Ref<engine::Text> milestoneText;
+  // The sentence under the milestone's picture: what the new piece does.
+  engine::Ref<engine::Text> milestoneDescription;
+  // Reached by the exit panel's Quit.
+  engine::Ref<Notification::Scripts::NotificationController> notificationController;
 
   // For the settings control: the button sound (opening the panel is the control's own binding).
   void SettingsButtonSound();
@@ -55,6 +63,10 @@ class UIManager : public engine::Component {
   // On ActionStartGame: on levels 8, 20 and 25 (counted with hard levels), the milestone of that
   // level unless already shown; its flag is saved before the panel opens.
   void ShowMilestonePanel();
+  // The exit panel's Quit: the button sound, then the game's quit operation (the reminders are
+  // set and the application is asked to quit; progress is already stored as it changes). The
+  // front-end ends the program, or on the page shows that progress was saved.
+  void QuitGame();
   // Once, at start: panels open to 0.93 on screens narrower than 9:16, else to full size.
   void PanelSizeAdjust();
 

@@ -1,5 +1,8 @@
 #include "platform/headless/Simulator.h"
 
+#include "game/content/Strings.h"
+#include "game/ui/ColorSymbols.h"
+
 #include <stdexcept>
 
 #include <cmath>
@@ -369,6 +372,8 @@ Simulator::Record Simulator::SwitchesState() {
   switches["sfx"] = game::AudioManager::IsSoundEnabled();
   switches["haptic"] = game::AudioManager::IsHapticEnabled();
   switches["music"] = game::AudioManager::IsMusicEnabled();
+  switches["colorSymbols"] = game::ColorSymbols::IsEnabled();
+  switches["language"] = game::Strings::InUse();
   return switches;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/headless/SimulatorProgram.h"
 
 #include <exception>
+#include <stdexcept>
 #include <iostream>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "game/content/LevelFiles.h"
 #include "game/notifications/NotificationSettings.h"
 #include "game/scene/GameContent.h"
+#include "platform/app/DeviceLanguage.h"
 #include "platform/headless/Simulator.h"
 #include "platform/headless/SimulatorText.h"
 
@@ -37,8 +39,8 @@ void CheckNotificationSettings(const std::string& file) {
 std::string SimulatorUsage() {
   return "usage: trayfall-sim [--levels DIR] [--level-list FILE] [--store FILE] [--seed N] [--fps "
          "N]\n"
-         "                    [--notification-settings FILE] [--script FILE|-] [--json] "
-         "[--summary]\n" +
+         "                    [--notification-settings FILE] [--lang zh|en] [--script FILE|-] "
+         "[--json] [--summary]\n" +
          std::string(ContentUsage()) +
          "  --store FILE        SQLite key-value store, so progress carries across runs (default: "
          "memory)\n"
@@ -46,6 +48,10 @@ std::string SimulatorUsage() {
          "  --fps N             frames per second of game time (default 60)\n"
          "  --notification-settings FILE\n                      the reminders' configuration "
          "(default: bundled)\n"
+         "  --lang zh|en        the interface's language, over the stored choice and the "
+         "locale\n"
+         "                      (default: the stored choice, else zh for a zh* LC_ALL/LC_MESSAGES/"
+         "LANG, else en)\n"
          "  --script FILE|-     actions, one per line, '#' starts a comment (default: none, only a "
          "settle)\n"
          "  --json              one JSON object per line for every happening, then the state\n"
@@ -74,7 +80,8 @@ CommandLineResult ParseSimulatorCommandLine(const std::vector<std::string>& args
       options.help = true;
     } else if (ContentOption(line, options.content, missing) ||
                file("--store", options.storeFile) || file("--script", options.scriptFile) ||
-               file("--notification-settings", options.notificationSettingsFile)) {
+               file("--notification-settings", options.notificationSettingsFile) ||
+               file("--lang", options.language)) {
       if (missing) return {std::nullopt, arg + " needs a value"};
     } else if (auto v = line.Value("--seed", missing)) {
       auto seed = UnsignedNumber(*v);
@@ -117,6 +124,9 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
   Script script;
   try {
     content = LoadContent(options.content);
+    if (std::string problem = CheckLanguageOption(content->strings, options.language);
+        !problem.empty())
+      throw std::runtime_error(problem);
     if (!options.notificationSettingsFile.empty())
       CheckNotificationSettings(options.notificationSettingsFile);
     script = options.scriptFile.empty() ? ParseScript("settle\n", "(no script)")
@@ -159,6 +169,7 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
     sink = [&out](const Simulator::Record& r) { out << HumanText(r) << "\n"; };
   }
 
+  LanguageForRun language(EnvironmentLocale(), options.language);
   // The log reaches the output as records; stderr would only repeat it out of order.
   engine::Log::SetStderrEnabled(false);
   int status = 0;

@@ -26,6 +26,7 @@ struct SimulatorCommandLine {
   int fps = 60;
   std::string notificationSettingsFile;  // empty: the bundled asset
   std::string scriptFile;  // empty: no script (the start and a settle); "-": standard input
+  std::string language;    // --lang; empty: the stored choice, else the device's
   bool json = false;
   bool summary = false;  // only the one-line result
   bool help = false;

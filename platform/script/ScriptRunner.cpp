@@ -307,7 +307,9 @@ void ScriptRunner::Toggle(const Script&, const ScriptAction& action) {
     if (auto* audio = game::AudioManager::Instance()) audio->SetMusicEnable(on);
     return;
   }
-  const std::string name = which == "sfx" ? "ToggleSFX" : "ToggleHaptic";
+  const std::string name = which == "sfx"       ? "ToggleSFX"
+                           : which == "symbols" ? "ToggleColorSymbols"
+                                                : "ToggleHaptic";
   engine::GameObject* o = host_.scene().Find(name);
   auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
   if (!toggle || !toggle->IsInteractable()) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/DesktopProgram.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/DeviceLanguage.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/gl/GlPasses.h"
 #include "platform/script/Script.h"
@@ -72,13 +74,16 @@ void PlayByHand(SdlWindow& window, App& app) {
 
 std::string DesktopUsage() {
   return "usage: trayfall [--levels DIR] [--level-list FILE] [--store FILE] [--script FILE] "
-         "[--seed N]\n" +
+         "[--seed N] [--lang zh|en]\n" +
          std::string(ContentUsage()) +
          "  --store FILE        SQLite store of progress and switches (default: progress.db in "
          "the data folder)\n"
          "  --script FILE       play these actions in the window, then end (see trayfall-sim "
          "--help; screenshot FILE.png writes the frame on screen)\n"
          "  --seed N            seed of the game's random generator (default: from the clock)\n"
+         "  --lang zh|en        the interface's language, over the stored choice and the locale\n"
+         "                      (default: the stored choice, else zh for a zh* LC_ALL/LC_MESSAGES/"
+         "LANG, else en)\n"
          "data folder: $XDG_DATA_HOME/trayfall, else ~/.local/share/trayfall\n";
 }
 
@@ -98,6 +103,9 @@ DesktopCommandLineResult ParseDesktopCommandLine(const std::vector<std::string>&
     } else if (auto v = line.Value("--script", missing)) {
       if (v->empty()) return {std::nullopt, arg + " needs a value"};
       options.scriptFile = *v;
+    } else if (auto v = line.Value("--lang", missing)) {
+      if (v->empty()) return {std::nullopt, arg + " needs a value"};
+      options.language = *v;
     } else if (auto v = line.Value("--seed", missing)) {
       auto seed = UnsignedNumber(*v);
       if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
@@ -143,6 +151,9 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   Script script;
   try {
     content = LoadContent(options.content);
+    if (std::string problem = CheckLanguageOption(content->strings, options.language);
+        !problem.empty())
+      throw std::runtime_error(problem);
     if (!options.scriptFile.empty()) script = LoadScript(options.scriptFile);
   } catch (const std::exception& e) {
     err << "trayfall: " << e.what() << "\n";
@@ -181,6 +192,7 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   audio::OpenAlAudio sound;
   sound.Init();  // without a device the game plays silently; Init logged why
 
+  LanguageForRun language(EnvironmentLocale(), options.language);
   AppSetup setup;
   setup.content = std::move(content);
   setup.store = opened.store.get();

@@ -2,6 +2,7 @@
 // The trayfall program, callable from tests for its command line and start-up failures:
 //
 //   trayfall [--levels DIR] [--level-list FILE] [--store FILE] [--script FILE] [--seed N]
+//            [--lang zh|en]
 //
 // Progress and switches live in an SQLite store, by default <data folder>/progress.db (see
 // DataFolder.h); the game's own files and the log go to the same folder.
@@ -26,6 +27,7 @@ struct DesktopCommandLine {
   std::string storeFile;   // empty: progress.db in the data folder
   std::string scriptFile;  // empty: play by hand
   std::uint64_t seed = 0;  // 0: from the clock
+  std::string language;    // --lang; empty: the stored choice, else the device's
   bool help = false;
 };
 

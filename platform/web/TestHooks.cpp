@@ -110,7 +110,8 @@ nlohmann::ordered_json Layout(WebGame& game) {
 nlohmann::ordered_json Controls(WebGame& game) {
   nlohmann::ordered_json controls = nlohmann::ordered_json::object();
   for (const char* name : {"NextButton", "SettingsButton", "ToggleSFX", "ToggleHaptic",
-                           "ResumeButton", "ReplayButton", "ContinueButton", "PlayButton"}) {
+                           "ResumeButton", "ReplayButton", "ContinueButton", "PlayButton",
+                           "QuitButton", "ToggleColorSymbols", "LanguageButton"}) {
     engine::GameObject* o = game.app().scene().Find(name);
     auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
     if (rect) controls[name] = OnPage(game, rect->screenRect().center());

@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
+#include "game/content/StringKeys.h"
+#include "game/content/Strings.h"
 #include "game/level/LevelManager.h"
 #include "game/scene/GameLife.h"
 #include "platform/app/StartUp.h"
@@ -99,6 +101,8 @@ bool WebGame::Init() {
   store_ = std::make_unique<platform::storage::LocalStorageKeyValueStore>();
   platform::storage::LocalStorageKeyValueStore::RequestPersistence();
 
+  // The interface speaks the browser's language unless the player chose another in the settings.
+  game::Strings::SetDeviceLocale(BrowserLanguage());
   FollowCanvas();
   AppSetup setup;
   setup.content = std::move(content);
@@ -186,6 +190,7 @@ bool WebGame::SoundStep(double seconds) {
 }
 
 void WebGame::Frame() {
+  if (quit_) return;
   FollowCanvas();
   if (BackPressed()) input_.QueueBack();
   if (sound_ && !events_.touches.empty()) sound_->Resume();
@@ -203,6 +208,17 @@ void WebGame::Frame() {
   stacks_.Refresh(app_->refs().levelManager);
   if (frames_++ == 0) NotifyFirstFrame();
   if (frames_ == 2) StartSound();
+  if (app_->quitRequested()) ShowQuit();
+}
+
+// A page cannot close itself: after the game's quit (the reminders are set), the store is written
+// out, the game stops stepping and the page says that progress was saved. Playing again loads the
+// page anew, which starts from the stored progress as any later visit would.
+void WebGame::ShowQuit() {
+  quit_ = true;
+  store_->Flush();
+  ShowSaved(game::Strings::Get(game::keys::kSavedCaption), game::Strings::Get(game::keys::kSavedText),
+            game::Strings::Get(game::keys::kSavedPlayAgain));
 }
 
 void WebGame::OnFocus(bool focus) {

@@ -65,6 +65,7 @@ class WebGame {
   bool CreateContext();
   void FollowCanvas();
   void StartSound();
+  void ShowQuit();
 
   std::unique_ptr<platform::storage::LocalStorageKeyValueStore> store_;
   std::unique_ptr<App> app_;
@@ -81,6 +82,7 @@ class WebGame {
   StartTimes startTimes_;
   int logSink_ = -1;
   StackBook stacks_;
+  bool quit_ = false;  // the game has quit: frames do nothing more
 };
 
 }  // namespace platform::web

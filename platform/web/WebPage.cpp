@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // clang-format off
 EM_JS(double, tf_page_fit_canvas, (int* size), {
   var canvas = Module["canvas"];
@@ -58,6 +60,19 @@ EM_JS(void, tf_page_show_error, (const char* message), {
   if (Module["showError"]) Module["showError"](text);
   else console.error(text);
 });
+EM_JS(char*, tf_page_language, (), {
+  var nav = globalThis["navigator"];
+  var language = (nav && nav["language"]) || "";
+  var size = lengthBytesUTF8(language) + 1;
+  var text = _malloc(size);
+  stringToUTF8(language, text, size);
+  return text;
+});
+
+EM_JS(void, tf_page_show_saved, (const char* caption, const char* text, const char* again), {
+  if (Module["showSaved"]) Module["showSaved"](UTF8ToString(caption), UTF8ToString(text),
+                                               UTF8ToString(again));
+});
 // clang-format on
 
 namespace platform::web {
@@ -83,5 +98,16 @@ bool BackPressed() { return tf_page_take_back() != 0; }
 void Vibrate(int milliseconds) { tf_page_vibrate(milliseconds); }
 void NotifyFirstFrame() { tf_page_first_frame(); }
 void ShowError(const char* message) { tf_page_show_error(message); }
+
+std::string BrowserLanguage() {
+  char* language = tf_page_language();
+  std::string out = language ? language : "";
+  std::free(language);
+  return out;
+}
+
+void ShowSaved(const std::string& caption, const std::string& text, const std::string& playAgain) {
+  tf_page_show_saved(caption.c_str(), text.c_str(), playAgain.c_str());
+}
 
 }  // namespace platform::web

@@ -3,6 +3,8 @@
 // history entry, vibration, the loading view and the in-page error message. Each call reaches the
 // page's JavaScript; none of them holds game logic.
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/Rect.h"
@@ -33,5 +35,10 @@ void Vibrate(int milliseconds);
 void NotifyFirstFrame();
 // Shows `message` in the page itself (not only in the console), over the canvas.
 void ShowError(const char* message);
+// The browser's language (navigator.language, "zh-CN", "en-US"); "" when it names none.
+std::string BrowserLanguage();
+// After the game has quit: the page's "progress saved" screen over the canvas, with the texts
+// given (in the language in use) and a control that plays again by loading the page anew.
+void ShowSaved(const std::string& caption, const std::string& text, const std::string& playAgain);
 
 }  // namespace platform::web

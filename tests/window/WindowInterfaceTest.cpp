@@ -9,7 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/look/GamePictures.h"
+#include "game/progress/UserProfileConstant.h"
+#include "game/scene/GameContent.h"
 #include "platform/gl/ui/UiRenderer.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 #include "tests/window/WindowRun.h"
 
 using window_test::Distance;
@@ -171,4 +174,29 @@ TEST(WindowInterfaceTest, TheBackKeyOpensTheExitPanel) {
   ASSERT_FALSE(shot.image.empty());
   ASSERT_NE(shot.twin->simulator->game().scene().Find("ExitCaption"), nullptr) << "panel shown";
   ExpectRealGlyphs(MatchGlyphs(shot, "ExitCaption"), 7);
+}
+
+// The exit panel's Quit, touched in the window: the reminders are set (the log says so), the
+// progress stays stored and the program ends with status 0 before the rest of its script (the
+// closing screenshot is never taken).
+TEST(WindowInterfaceTest, QuitOnTheExitPanelEndsTheProgram) {
+  sim_test::SimRun probe;
+  probe.Run("screen 540 960\nsettle\nback\nwait 1\n");
+  engine::GameObject* quit = probe.simulator->game().scene().Find("QuitButton");
+  ASSERT_NE(quit, nullptr);
+  const glm::vec2 at = quit->GetComponent<engine::RectTransform>()->screenRect().center();
+  ScriptedShot shot("settle\nback\nwait 1\ntouch " + std::to_string(at.x) + " " +
+                    std::to_string(at.y) + "\nlift\nwait 1\n", 3);
+  ASSERT_EQ(shot.result.status, 0) << shot.result.err;
+  EXPECT_TRUE(shot.image.empty()) << "the script went on after Quit";
+  EXPECT_TRUE(shot.twin->state()["quit"].get<bool>());
+  const std::string log =
+      game::ReadTextFile((shot.dir.path() / "data/trayfall/trayfall.log").string()).value_or("");
+  EXPECT_NE(log.find("Notifications: reminder"), std::string::npos) << log;
+  auto opened = platform::storage::SqliteKeyValueStore::Open((shot.dir.path() / "store.db").string());
+  ASSERT_TRUE(opened) << opened.error;
+  const auto stored = opened.store->FindString(game::UserProfileConstant::KeyUserProgress);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(nlohmann::json::parse(*stored)["_currentLevel"],
+            nlohmann::json::parse(window_test::ProgressAt(3))["_currentLevel"]);
 }

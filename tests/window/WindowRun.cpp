@@ -107,7 +107,8 @@ ScriptedShot::ScriptedShot(const std::string& script, int level) {
     }
     twinStore.SetString(game::UserProfileConstant::KeyUserProgress, ProgressAt(level));
   }
-  result = RunTrayfall(dir, {"--seed", "1", "--store", storeFile, "--script", file});
+  // In the game's own language, as the twin (which has no device language) speaks it.
+  result = RunTrayfall(dir, {"--seed", "1", "--store", storeFile, "--lang", "zh", "--script", file});
   image = LoadPng(shot);
   KeepForPeople(shot);
   platform::SimulatorOptions options;

@@ -19,6 +19,8 @@
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/content/LevelInfo.h"
+#include "game/content/StringTables.h"
+#include "game/content/Strings.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
 #include "game/gameplay/SingleDockSlot.h"
@@ -26,6 +28,7 @@
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/VisualLayer.h"
+#include "game/scene/GameContent.h"
 #include "game/ui/GameEvents.h"
 
 namespace game::testing {
@@ -42,6 +45,10 @@ class GameplayTestScene {
   explicit GameplayTestScene(int platesPerTarget) {
     GameEvents::ClearAllForTests();
     engine::Services::Reset();
+    // The scene is built by hand, without content: the labels read the bundled texts.
+    static const StringTables texts =
+        StringTables::Load(GameContent::DefaultAssetsDir() + "/strings");
+    Strings::Install(&texts);
     GameEvents::SetFireObserver(
         [this](std::string_view name, std::optional<bool>) { events.emplace_back(name); });
     info = std::make_shared<LevelInfo>();

@@ -141,7 +141,7 @@ TEST(SimulatorFlowTest, AMilestoneShowsOncePerInstallation) {
   }
   std::vector<std::string> args =
       sim_test::WriteLevels(dir, std::vector<std::string>(8, FlowLevel()));
-  args.insert(args.end(), {"--store", storeFile, "--json"});
+  args.insert(args.end(), {"--store", storeFile, "--json", "--lang", "zh"});
   auto milestones = [](const sim_test::ProgramRun& run) {
     int shown = 0;
     for (const auto& r : run.Records()) {

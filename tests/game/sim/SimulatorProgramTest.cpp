@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "game/progress/UserProfileConstant.h"
 #include "game/scene/GameContent.h"
 #include "tests/game/sim/SimTestSupport.h"
@@ -77,6 +79,7 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
       {{"--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
       {{"--seed", "-3"}, "--seed needs a whole number"},
       {{"--json", "--summary"}, "exclude each other"},
+      {With(levels, {"--lang", "fr"}), "trayfall-sim: --lang fr: no such language (there are en, zh)"},
       {With(levels, {"--script", badScript}), badScript + ":4: tap: index: expected a stack index"},
       {With(levels, {"--script", dir.path().string() + "/missing.sim"}),
        "missing.sim: cannot be read"},
@@ -224,4 +227,22 @@ TEST(SimulatorProgramTest, JsonLinesEscapeStoredTextThatIsNotUtf8) {
       quoted = true;
   }
   EXPECT_TRUE(quoted) << run.out;
+}
+
+// The panel lines print the texts of the language in use: --lang over the locale.
+TEST(SimulatorProgramTest, PanelLinesSpeakTheLanguageOfLang) {
+  TempDir dir;
+  auto levels = sim_test::WriteLevels(dir, {TinyLevel()});
+  const std::string script = dir.Write("back.sim", "settle\nback\nwait 1\n");
+  for (auto [language, caption, quit] :
+       {std::tuple{"en", "Quit the game?", "Quit"}, std::tuple{"zh", "要退出游戏吗？", "退出"}}) {
+    SCOPED_TRACE(language);
+    auto run = RunProgram(With(levels, {"--lang", language, "--script", script}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t line = run.out.find("ExitPanel shown");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    const std::string panel = run.out.substr(line, run.out.find('\n', line) - line);
+    EXPECT_NE(panel.find(caption), std::string::npos) << panel;
+    EXPECT_NE(panel.find(quit), std::string::npos) << panel;
+  }
 }

@@ -275,6 +275,7 @@ TEST(SimulatorTest, TheSettingsPanelsSwitchesMuteTheSoundsAndAreStored) {
   int tap = run.IndexOf("sound", "clip", "plate_tap");
   ASSERT_GE(tap, 0);
   EXPECT_EQ(run.records()[tap]["mute"], true);
-  EXPECT_EQ(run.state()["switches"].dump(), R"({"sfx":false,"haptic":true,"music":false})");
+  EXPECT_EQ(run.state()["switches"].dump(),
+            R"({"sfx":false,"haptic":true,"music":false,"colorSymbols":false,"language":"zh"})");
   EXPECT_GE(run.IndexOf("event", "name", "ActionResumeGame"), 0);
 }

@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/Plate.h"
+#include "game/content/StringKeys.h"
+#include "game/content/Strings.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProfileConstant.h"
@@ -85,17 +87,43 @@ TEST(UIManagerTest, BackKeyShowsTheExitPanelAndNeverHidesIt) {
   EXPECT_TRUE(BoardInputOn());
 }
 
+// The exit panel's Quit is the game's quit operation: the button sound, the reminders set afresh,
+// the application asked to quit; the progress stored stays as it was.
+TEST(UIManagerTest, QuitOnTheExitPanelSetsTheRemindersAndAsksToQuit) {
+  GameSetup setup;
+  setup.startLevel = 3;
+  GameFixture f(setup);
+  f.Start();
+  f.Advance(0.5);
+  const auto progress = f.memoryStore().FindString(game::UserProfileConstant::KeyUserProgress);
+  PressBack(f);
+  f.Advance(0.5);
+  Trace trace;
+  const std::size_t callsBefore = f.services().notifications.calls().size();
+  ASSERT_NE(ButtonIn(*Ui().exitPanel, "QuitButton"), nullptr);
+  ASSERT_FALSE(f.services().application.quitRequested());
+  ButtonIn(*Ui().exitPanel, "QuitButton")->Click();
+  EXPECT_EQ(trace.Count("sound:button"), 1);
+  EXPECT_TRUE(f.services().application.quitRequested());
+  EXPECT_GT(f.services().notifications.calls().size(), callsBefore);
+  EXPECT_EQ(f.services().notifications.Scheduled().size(), 3u) << "one per configured delay";
+  EXPECT_EQ(f.memoryStore().FindString(game::UserProfileConstant::KeyUserProgress), progress);
+  // Beside it, Continue still only closes the panel.
+  EXPECT_NE(ButtonIn(*Ui().exitPanel, "ContinueButton"), nullptr);
+}
+
 TEST(UIManagerTest, MilestonesByLevelEachWithItsOwnIconCaptionAndFlag) {
   struct Case {
     int level;
     const char* icon;
     const char* caption;
     const char* flag;
+    const char* description;
   };
   const Case cases[] = {
-      {8, "MysteryPlate", "神秘盘子解锁！", "_mysteryPlateUnlocked"},
-      {20, "MysteryTray", "神秘盘子解锁！", "_mysteryTrayUnlocked"},
-      {25, "TwinPlate", "Twin Plate unlocked!", "_twinPlateUnlocked"},
+      {8, "MysteryPlate", "神秘盘子解锁！", "_mysteryPlateUnlocked", game::keys::kMysteryPlateText},
+      {20, "MysteryTray", "神秘盘子解锁！", "_mysteryTrayUnlocked", game::keys::kMysteryTrayText},
+      {25, "TwinPlate", "Twin Plate unlocked!", "_twinPlateUnlocked", game::keys::kTwinPlateText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -106,6 +134,10 @@ TEST(UIManagerTest, MilestonesByLevelEachWithItsOwnIconCaptionAndFlag) {
     EXPECT_TRUE(Ui().milestonePanel->activeSelf());
     EXPECT_EQ(Ui().milestoneIcon->sprite, c.icon);
     EXPECT_EQ(Ui().milestoneText->text, c.caption);
+    // One sentence on what the new piece does, its own for each milestone.
+    EXPECT_EQ(Ui().milestoneDescription->text, game::Strings::Get(c.description));
+    EXPECT_NE(Ui().milestoneDescription->text.find("。"), std::string::npos)
+        << Ui().milestoneDescription->text;
     // Saved at once, and only this row's flag.
     auto stored = StoredProgress(f.memoryStore());
     for (const char* flag :

@@ -1,0 +1,93 @@
+#pragma once
+// The keys of the interface's texts. Every text the game shows or sends is looked up by one of
+// these in the string table of the language in use (assets/strings/<language>.json); a test holds
+// every table to exactly this list, so a key missing from a table fails before it can show.
+
+#include <array>
+#include <string_view>
+
+namespace game::keys {
+
+inline constexpr const char* kLanguageName = "language.name";  // the language's own name
+inline constexpr const char* kLevelLabel = "level.label";      // {0}: level number shown
+inline constexpr const char* kLevelHard = "level.hard";
+inline constexpr const char* kDockLock = "dock.lock";  // {0}: the level that opens the dock
+inline constexpr const char* kTutorialHint = "tutorial.hint";
+inline constexpr const char* kSettingsCaption = "settings.caption";
+inline constexpr const char* kSettingsSound = "settings.sound";
+inline constexpr const char* kSettingsVibration = "settings.vibration";
+inline constexpr const char* kSettingsColorSymbols = "settings.colorSymbols";
+inline constexpr const char* kSettingsLanguage = "settings.language";
+inline constexpr const char* kWinCaption = "win.caption";
+inline constexpr const char* kLoseCaption = "lose.caption";
+inline constexpr const char* kExitCaption = "exit.caption";
+inline constexpr const char* kExitContinue = "exit.continue";
+inline constexpr const char* kExitQuit = "exit.quit";
+inline constexpr const char* kHardCaption = "hard.caption";
+inline constexpr const char* kMysteryPlateCaption = "milestone.mysteryPlate.caption";
+inline constexpr const char* kMysteryPlateText = "milestone.mysteryPlate.text";
+inline constexpr const char* kMysteryTrayCaption = "milestone.mysteryTray.caption";
+inline constexpr const char* kMysteryTrayText = "milestone.mysteryTray.text";
+inline constexpr const char* kTwinPlateCaption = "milestone.twinPlate.caption";
+inline constexpr const char* kTwinPlateText = "milestone.twinPlate.text";
+// The page's screen after Quit.
+inline constexpr const char* kSavedCaption = "saved.caption";
+inline constexpr const char* kSavedText = "saved.text";
+inline constexpr const char* kSavedPlayAgain = "saved.playAgain";
+// Referred to by the notification settings asset, which names keys instead of texts.
+inline constexpr const char* kReminderChannelName = "reminder.channel.name";
+inline constexpr const char* kReminderChannelDescription = "reminder.channel.description";
+
+// Every key, the notification settings' and the colour symbols' included.
+inline constexpr std::array<std::string_view, 47> kAll = {
+    kLanguageName,
+    kLevelLabel,
+    kLevelHard,
+    kDockLock,
+    kTutorialHint,
+    kSettingsCaption,
+    kSettingsSound,
+    kSettingsVibration,
+    kSettingsColorSymbols,
+    kSettingsLanguage,
+    kWinCaption,
+    kLoseCaption,
+    kExitCaption,
+    kExitContinue,
+    kExitQuit,
+    kHardCaption,
+    kMysteryPlateCaption,
+    kMysteryPlateText,
+    kMysteryTrayCaption,
+    kMysteryTrayText,
+    kTwinPlateCaption,
+    kTwinPlateText,
+    kSavedCaption,
+    kSavedText,
+    kSavedPlayAgain,
+    kReminderChannelName,
+    kReminderChannelDescription,
+    "reminder.1.title",
+    "reminder.1.text",
+    "reminder.2.title",
+    "reminder.2.text",
+    "reminder.3.title",
+    "reminder.3.text",
+    "reminder.4.title",
+    "reminder.4.text",
+    "reminder.5.title",
+    "reminder.5.text",
+    // The colour-blind aid's symbol of each palette colour ("symbol." + the ColorType name).
+    "symbol.Red",
+    "symbol.Green",
+    "symbol.Blue",
+    "symbol.Yellow",
+    "symbol.Purple",
+    "symbol.Pink",
+    "symbol.Orange",
+    "symbol.Cyan",
+    "symbol.Lavender",
+    "symbol.Cream",
+};
+
+}  // namespace game::keys

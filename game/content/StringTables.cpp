@@ -1,0 +1,88 @@
+#include "game/content/StringTables.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/TextFile.h"
+
+namespace game {
+namespace fs = std::filesystem;
+
+StringTables StringTables::Load(const std::string& dir) {
+  std::vector<fs::path> paths;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      paths.push_back(entry.path());
+  }
+  if (error) throw std::runtime_error(dir + ": cannot list the string tables: " + error.message());
+  std::sort(paths.begin(), paths.end());
+  std::vector<TextAsset> files;
+  for (const fs::path& path : paths) {
+    auto text = engine::ReadTextFile(path.string());
+    if (!text) throw std::runtime_error(path.string() + ": cannot be read");
+    files.push_back({path.string(), *text});
+  }
+  if (files.empty()) throw std::runtime_error(dir + ": holds no string table");
+  return FromTexts(files);
+}
+
+StringTables StringTables::FromTexts(const std::vector<TextAsset>& files) {
+  StringTables tables;
+  for (const TextAsset& file : files) {
+    const std::string language = fs::path(file.name).stem().string();
+    nlohmann::json json = nlohmann::json::parse(file.text, nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+      throw std::runtime_error(file.name + ": expected an object of key to text");
+    auto& table = tables.tables_[language];
+    for (auto& [key, value] : json.items()) {
+      if (!value.is_string())
+        throw std::runtime_error(file.name + ": " + key + ": expected a string, found " +
+                                 value.type_name());
+      table[key] = value.get<std::string>();
+    }
+  }
+  return tables;
+}
+
+std::vector<std::string> StringTables::Languages() const {
+  std::vector<std::string> languages;
+  for (const auto& entry : tables_) languages.push_back(entry.first);
+  return languages;
+}
+
+const std::map<std::string, std::string>* StringTables::Table(const std::string& language) const {
+  auto it = tables_.find(language);
+  return it == tables_.end() ? nullptr : &it->second;
+}
+
+bool StringTables::HasKey(const std::string& language, const std::string& key) const {
+  const auto* table = Table(language);
+  return table && table->count(key) != 0;
+}
+
+const std::string& StringTables::Get(const std::string& language, const std::string& key) const {
+  for (const std::string& from : {language, std::string(kChinese)}) {
+    if (const auto* table = Table(from)) {
+      auto it = table->find(key);
+      if (it != table->end()) return it->second;
+    }
+  }
+  // The key itself stands in; a reference must outlive the call.
+  static thread_local std::string missing;
+  missing = key;
+  return missing;
+}
+
+std::string FormatText(const std::string& text, const std::string& argument) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find("{0}", at)) != std::string::npos; at = found + 3)
+    out += text.substr(at, found - at) + argument;
+  return out + text.substr(at);
+}
+
+}  // namespace game
