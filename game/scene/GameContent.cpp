@@ -9,6 +9,7 @@
 
 #include "engine/storage/TextFile.h"
 
+#include "game/content/LevelPack.h"
 #include "game/scene/Prefabs.h"
 
 #ifndef TRAYFALL_ASSETS_DIR
@@ -46,6 +47,11 @@ std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
     numbered.emplace_back(std::stol(std::string(digit, end)), entry.path());
   }
   if (error) throw std::runtime_error(dir + ": cannot list the level folder: " + error.message());
+  // The web page packs the numbered files into one compact file (LevelPack.h).
+  if (numbered.empty()) {
+    const std::string pack = dir + "/" + kLevelPackName;
+    if (auto text = ReadTextFile(pack)) return ReadLevelPack({pack, *text}, dir);
+  }
   std::sort(numbered.begin(), numbered.end());
   std::vector<TextAsset> files;
   for (auto& [n, path] : numbered) {
