@@ -11,7 +11,7 @@ export NODE_PATH := /usr/share/nodejs
 # Debian freezes emscripten's cache with its libraries prebuilt, so a read-only cache is fine for
 # every user; pointing EM_CACHE elsewhere would lose those libraries. Nothing to set here.
 
-# Sources clang-format keeps in shape; folders that do not exist yet are skipped.
+# Sources clang-format keeps in shape.
 FORMAT_DIRS := engine game apps platform tests bench tools
 # Arguments handed to trayfall by `make play`, and to trayfall-sim by `make sim`.
 PLAY_ARGS ?=
@@ -106,15 +106,9 @@ screenshots: bootstrap
 	scripts/screenshots
 
 bench: preset-release
-	@if [ -x build/release/bench/trayfall_bench ]; then \
-	  ./build/release/bench/trayfall_bench; \
-	else \
-	  echo "make bench: no benchmarks yet (bench/ has no sources)"; \
-	fi
+	./build/release/bench/trayfall_bench
 	@# The renderer's frame runs in its own process, so its peak memory is its own.
-	@if [ -x build/release/bench/trayfall_render_bench ]; then \
-	  ./build/release/bench/trayfall_render_bench; \
-	fi
+	./build/release/bench/trayfall_render_bench
 
 # The bundled levels, their winning scripts, the level list and the README's table, all from the
 # one recipe; the same recipe always gives the same files.
@@ -153,10 +147,10 @@ kill-test: preset-debug
 	TF_KILLS=$(KILLS) build/debug/tests/kill/kill_tests
 
 format: bootstrap
-	@find $(wildcard $(FORMAT_DIRS)) -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
+	@find $(FORMAT_DIRS) -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
 
 format-check: bootstrap
-	@find $(wildcard $(FORMAT_DIRS)) -name '*.h' -o -name '*.cpp' | xargs -r clang-format --dry-run -Werror
+	@find $(FORMAT_DIRS) -name '*.h' -o -name '*.cpp' | xargs -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

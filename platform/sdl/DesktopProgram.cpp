@@ -13,9 +13,9 @@
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
 #include "platform/audio/OpenAlAudio.h"
+#include "platform/gl/GlPasses.h"
 #include "platform/script/Script.h"
 #include "platform/sdl/DataFolder.h"
-#include "platform/gl/GlPasses.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowScriptHost.h"
 

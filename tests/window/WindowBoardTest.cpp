@@ -121,14 +121,6 @@ engine::Color Median(std::vector<engine::Color> pixels) {
   return pixels.empty() ? engine::Color{0.0f} : pixels[pixels.size() / 2];
 }
 
-engine::Color Around(const window_test::Image& image, glm::vec2 at) {
-  std::vector<engine::Color> pixels;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx)
-      pixels.push_back(image.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy));
-  return Median(pixels);
-}
-
 // The palette colour nearest in hue, among every colour of the palette.
 game::ColorType NearestPaletteColor(ScriptedShot& shot, const engine::Color& pixel) {
   const game::AllColors& palette = *shot.twin->simulator->game().refs().levelManager->allColors;
