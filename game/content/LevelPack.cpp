@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "game/content/ColorType.h"
 #include "game/content/LevelFiles.h"
 #include "game/content/ProcessedLevelData.h"
 
@@ -89,15 +90,21 @@ ProcessedLevelData ReadLine(const LineReader& in, std::string_view line, std::st
     i = end;
     level.allPlates.push_back(plate);
   }
-  if (!fields[6].empty()) {
-    for (std::string_view target : Split(fields[6], ',')) {
-      TargetData data;
-      const std::size_t star = target.find('*');
-      data.color = std::string(target.substr(0, star));
-      data.quantity = star == std::string_view::npos ? level.matchQuantity
-                                                     : in.Whole(target.substr(star + 1), "targets");
-      level.allTargets.push_back(data);
+  const std::string_view targets = fields[6];
+  for (std::size_t i = 0; i < targets.size();) {
+    const std::size_t found = kCodes.find(targets[i]);
+    if (found == std::string_view::npos || found >= kColours) in.Fail("targets: bad colour code");
+    TargetData data;
+    data.color = ColorTypeName(static_cast<ColorType>(found));
+    data.quantity = level.matchQuantity;
+    ++i;
+    if (i < targets.size() && targets[i] == '*') {
+      std::size_t end = ++i;
+      while (end < targets.size() && targets[end] >= '0' && targets[end] <= '9') ++end;
+      data.quantity = in.Whole(targets.substr(i, end - i), "targets");
+      i = end;
     }
+    level.allTargets.push_back(data);
   }
   if (!fields[7].empty()) {
     for (std::string_view tray : Split(fields[7], ';')) {

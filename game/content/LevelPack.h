@@ -8,8 +8,8 @@
 //
 //   - PLATES: one token per stack, in order: the letter of code colour + 11 (mystery) + 22
 //     (twin) in "A-Za-r", then the stack's plates in decimal when they differ from STACKSIZE;
-//   - TARGETS: colour names separated by ',', each followed by '*' and its quantity when that
-//     differs from MATCHQUANTITY;
+//   - TARGETS: one letter per target, in order, its colour's value as a stack code, then '*' and
+//     its quantity when that differs from MATCHQUANTITY;
 //   - TRAYS: 'x,y,z' per tray separated by ';', an 'm' after z for a mystery tray; idx is the
 //     tray's place in the list.
 //

@@ -55,6 +55,9 @@ const SLIMMED = new Set(["levels/level_list.json"]);
 const COLOURS = 11;
 // The stack codes: colour + 11 (mystery) + 22 (twin), as letters.
 const CODES = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr";
+// The colour names a target may carry, by value (game/content/ColorType.h).
+const NAMES = ["NoColor", "Red", "Green", "Blue", "Yellow", "Purple", "Pink", "Orange", "Cyan",
+  "Lavender", "Cream"];
 const SEPARATORS = /[\t\n\r,;*]/;
 
 // One level as a line of the pack; nothing when the format cannot carry it.
@@ -70,8 +73,9 @@ export function packLevel(file, level) {
     return CODES[code] + (p.stackSize === level.stackSize ? "" : String(p.stackSize));
   });
   const targets = level.allTargets.map((t) => {
-    if (keys(t) !== "color,quantity" || t.color === "" || SEPARATORS.test(t.color)) return null;
-    return t.color + (t.quantity === level.matchQuantity ? "" : `*${t.quantity}`);
+    const code = NAMES.indexOf(t.color);
+    if (keys(t) !== "color,quantity" || code < 0 || !Number.isInteger(t.quantity)) return null;
+    return CODES[code] + (t.quantity === level.matchQuantity ? "" : `*${t.quantity}`);
   });
   const trays = level.allTrays.map((t, i) => {
     if (keys(t) !== "idx,isMystery,position" || t.idx !== i) return null;
@@ -81,7 +85,7 @@ export function packLevel(file, level) {
   });
   if ([...plates, ...targets, ...trays].includes(null)) return null;
   return [file, level.levelNumber, level.boxSize, level.stackSize, level.matchQuantity,
-    plates.join(""), targets.join(","), trays.join(";")].join("\t");
+    plates.join(""), targets.join(""), trays.join(";")].join("\t");
 }
 
 // The pack's line read back, as the game reads it.
@@ -94,9 +98,9 @@ export function unpackLevel(line) {
     level.allPlates.push({ color: code % COLOURS, stackSize: size ? +size : level.stackSize,
       isMystery: Math.floor(code / COLOURS) % 2 === 1, isTwin: Math.floor(code / (2 * COLOURS)) === 1 });
   }
-  for (const t of targets ? targets.split(",") : []) {
-    const [color, quantity] = t.split("*");
-    level.allTargets.push({ color, quantity: quantity === undefined ? level.matchQuantity : +quantity });
+  for (const [, letter, quantity] of targets.matchAll(/([A-Za-z])(?:\*([0-9]+))?/g)) {
+    level.allTargets.push({ color: NAMES[CODES.indexOf(letter)],
+      quantity: quantity === undefined ? level.matchQuantity : +quantity });
   }
   (trays ? trays.split(";") : []).forEach((t, idx) => {
     const mystery = t.endsWith("m");

@@ -42,7 +42,7 @@ TEST(LevelPackTest, ThePagesPackReadsAsTheBundledFiles) {
 }
 
 TEST(LevelPackTest, ABrokenLineIsRefusedNamingIt) {
-  const std::string good = "1\t1\t1\t3\t2\tCBC4B2\tRed,Green*3\t0,0.75,-1m\n";
+  const std::string good = "1\t1\t1\t3\t2\tCBC4B2\tBC*3\t0,0.75,-1m\n";
   const auto levels = game::ReadLevelPack({"levels.pack", good}, "levels");
   ASSERT_EQ(levels.size(), 1u);
   const auto level = game::ReadProcessedLevelData(levels[0]);
@@ -50,11 +50,15 @@ TEST(LevelPackTest, ABrokenLineIsRefusedNamingIt) {
   ASSERT_EQ(level.allPlates.size(), 4u);
   EXPECT_EQ(level.allPlates[2].stackSize, 4);
   EXPECT_EQ(level.allPlates[3].stackSize, 2);
+  ASSERT_EQ(level.allTargets.size(), 2u);
+  EXPECT_EQ(level.allTargets[0].color, "Red");
+  EXPECT_EQ(level.allTargets[0].quantity, 2);
+  EXPECT_EQ(level.allTargets[1].color, "Green");
   EXPECT_EQ(level.allTargets[1].quantity, 3);
   EXPECT_TRUE(level.allTrays[0].isMystery);
   EXPECT_FLOAT_EQ(level.allTrays[0].position.z, -1.0f);
-  for (const std::string bad : {"1\t1\t1\t3\t2\tC!\tRed\t0,0,0\n", "1\t1\t1\t3\t2\tC\tRed\n",
-                                "1\t1\t1\t3\t2\tC\tRed\t0,x,0\n"}) {
+  for (const std::string bad : {"1\t1\t1\t3\t2\tC!\tB\t0,0,0\n", "1\t1\t1\t3\t2\tC\tB\n",
+                                "1\t1\t1\t3\t2\tC\tB\t0,x,0\n", "1\t1\t1\t3\t2\tC\tZ\t0,0,0\n"}) {
     try {
       game::ReadLevelPack({"levels.pack", "\n" + bad}, "levels");
       ADD_FAILURE() << "read: " << bad;

@@ -63,6 +63,6 @@ test("a level the pack cannot carry leaves the files as they are", () => {
     allTargets: [{ color: "Red", quantity: 2 }], allTrays: [{ idx: 0, position: { x: 0, y: 0, z: 0 }, isMystery: false }] };
   assert.ok(packLevel("1", level));
   assert.equal(packLevel("1", { ...level, comment: "a key the game ignores" }), null);
-  assert.equal(packLevel("1", { ...level, allTargets: [{ color: "Red,Blue", quantity: 2 }] }), null);
+  assert.equal(packLevel("1", { ...level, allTargets: [{ color: "red", quantity: 2 }] }), null);
   assert.equal(packLevel("1", { ...level, allTrays: [{ ...level.allTrays[0], idx: 3 }] }), null);
 });
