@@ -156,9 +156,44 @@ std::string PathOfRefusedNumber(std::string_view text) {
   return path.Text();
 }
 
+// The first problem with the size or nesting of `text`, found without building anything: brackets
+// are counted outside strings, skipping escaped characters as the parser does. Empty when there
+// is none. On text that is not valid JSON the count may be off past the first fault, where the
+// parser stops anyway.
+std::string SizeOrDepthProblem(std::string_view text) {
+  if (text.size() > kMaxJsonTextBytes) {
+    return "refused: " + std::to_string(text.size()) + " bytes is above " +
+           std::to_string(kMaxJsonTextBytes) + ", the most a JSON text may hold";
+  }
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        return "refused: arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+               " levels (at byte " + std::to_string(i + 1) + ")";
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 Json ParseJsonText(std::string_view text, const JsonReadOptions& options) {
+  if (std::string problem = SizeOrDepthProblem(text); !problem.empty())
+    throw JsonReadError(options.file, "", problem);
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& error) {

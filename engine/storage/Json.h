@@ -357,7 +357,16 @@ void FromJson(const Json& json, T& out, const JsonReadOptions& options = {}) {
   out = std::move(value);
 }
 
-// Parses `text` as JSON. Throws JsonReadError when it is not valid JSON.
+// Limits on every JSON text read from outside the code (content files, stored records), checked
+// before the parser builds any value. The parser and the value tree recurse once per level of
+// nesting, so a text nested thousands deep would exhaust the stack; none of our formats nests
+// beyond a handful of levels. The largest bundled file is a few kilobytes; a text beyond the size
+// limit is refused without being parsed (a 200 MB number would take a gigabyte and half a minute).
+inline constexpr int kMaxJsonDepth = 64;  // arrays and objects, one in another
+inline constexpr std::size_t kMaxJsonTextBytes = 4 * 1024 * 1024;  // 4 MiB
+
+// Parses `text` as JSON. Throws JsonReadError when it is not valid JSON, is longer than
+// kMaxJsonTextBytes or nests arrays and objects deeper than kMaxJsonDepth.
 Json ParseJsonText(std::string_view text, const JsonReadOptions& options = {});
 
 // Parses `text` and reads it into `out`, as FromJson.

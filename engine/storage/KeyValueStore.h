@@ -33,6 +33,13 @@ class KeyValueStore {
   // false, changing nothing, when `from` is absent. The default serves backends that hold only
   // strings and integers.
   virtual bool RenameKey(const std::string& from, const std::string& to);
+  // The string persistent storage holds under `key` now, which another instance on the same
+  // storage may have flushed since this one loaded; pending writes of this store are not seen.
+  // Nothing when it holds no string there. For a write that must not undo another instance's
+  // (read, merge, write). The default serves stores whose memory is their storage.
+  virtual std::optional<std::string> FindFlushedString(const std::string& key) {
+    return FindString(key);
+  }
 
   std::string GetString(const std::string& key, const std::string& fallback = "") const {
     return FindString(key).value_or(fallback);

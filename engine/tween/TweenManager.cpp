@@ -6,19 +6,6 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
-
-// Elapsed times are sums of frame times; a moment within this margin counts as reached.
-constexpr double kTimeEpsilon = 1e-7;
-
-bool Reached(double time, double moment) { return time + kTimeEpsilon >= moment; }
-
-glm::quat ShortestSlerp(const glm::quat& from, const glm::quat& to, float s) {
-  glm::quat end = glm::dot(from, to) < 0.0f ? -to : to;
-  return glm::normalize(glm::slerp(from, end, s));
-}
-
-}  // namespace
 
 bool TweenManager::Match::operator()(const Tween& tween) const {
   if (!tween.HasTarget() || !tween.TargetAlive()) return false;
@@ -81,148 +68,6 @@ TweenHandle TweenManager::Create(TweenKind kind, Transform* transform, SpriteRen
   return TweenHandle(IdOf(slot), weak_from_this());
 }
 
-// ---- creation --------------------------------------------------------------------------------
-
-TweenHandle TweenManager::LocalMove(Transform* target, const glm::vec3& to, double duration) {
-  TweenHandle handle = Create(TweenKind::LocalMove, target, nullptr, duration);
-  if (Tween* t = Find(handle.id())) t->toVector = to;
-  return handle;
-}
-
-TweenHandle TweenManager::Move(Transform* target, const glm::vec3& to, double duration) {
-  TweenHandle handle = Create(TweenKind::Move, target, nullptr, duration);
-  if (Tween* t = Find(handle.id())) t->toVector = to;
-  return handle;
-}
-
-TweenHandle TweenManager::MoveX(Transform* target, float to, double duration) {
-  TweenHandle handle = Create(TweenKind::MoveX, target, nullptr, duration);
-  if (Tween* t = Find(handle.id())) t->toVector.x = to;
-  return handle;
-}
-
-TweenHandle TweenManager::Scale(Transform* target, const glm::vec3& to, double duration) {
-  TweenHandle handle = Create(TweenKind::Scale, target, nullptr, duration);
-  if (Tween* t = Find(handle.id())) t->toVector = to;
-  return handle;
-}
-
-TweenHandle TweenManager::LocalRotate(Transform* target, const glm::quat& to, double duration) {
-  TweenHandle handle = Create(TweenKind::LocalRotate, target, nullptr, duration);
-  if (Tween* t = Find(handle.id())) t->toRotation = glm::normalize(to);
-  return handle;
-}
-
-TweenHandle TweenManager::LocalRotateEuler(Transform* target, const glm::vec3& degrees,
-                                           double duration) {
-  return LocalRotate(target, EulerToQuat(degrees), duration);
-}
-
-TweenHandle TweenManager::Rotate(Transform* target, const glm::quat& to, double duration) {
-  TweenHandle handle = Create(TweenKind::Rotate, target, nullptr, duration);
-  if (Tween* t = Find(handle.id())) t->toRotation = glm::normalize(to);
-  return handle;
-}
-
-TweenHandle TweenManager::RotateEuler(Transform* target, const glm::vec3& degrees,
-                                      double duration) {
-  return Rotate(target, EulerToQuat(degrees), duration);
-}
-
-TweenHandle TweenManager::Fade(SpriteRenderer* target, float alpha, double duration) {
-  TweenHandle handle = Create(TweenKind::Fade, nullptr, target, duration);
-  if (Tween* t = Find(handle.id())) t->toVector.x = alpha;
-  return handle;
-}
-
-TweenHandle TweenManager::Jump(Transform* target, const glm::vec3& to, float power,
-                               double duration) {
-  TweenHandle handle = Create(TweenKind::Jump, target, nullptr, duration);
-  if (Tween* t = Find(handle.id())) {
-    t->toVector = to;
-    t->jumpPower = power;
-  }
-  return handle;
-}
-
-SequenceHandle TweenManager::Sequence() {
-  TweenHandle handle = Create(TweenKind::Sequence, nullptr, nullptr, 0.0);
-  return SequenceHandle(handle.id(), weak_from_this());
-}
-
-// ---- values ----------------------------------------------------------------------------------
-
-void TweenManager::CaptureStart(Tween& t) {
-  t.state = TweenState::Running;
-  switch (t.kind) {
-    case TweenKind::LocalMove:
-      t.fromVector = t.transform->localPosition();
-      break;
-    case TweenKind::Move:
-    case TweenKind::Jump:
-      t.fromVector = t.transform->position();
-      break;
-    case TweenKind::MoveX:
-      t.fromVector.x = t.transform->position().x;
-      break;
-    case TweenKind::Scale:
-      t.fromVector = t.transform->localScale();
-      break;
-    case TweenKind::LocalRotate:
-      t.fromRotation = t.transform->localRotation();
-      break;
-    case TweenKind::Rotate:
-      t.fromRotation = t.transform->rotation();
-      break;
-    case TweenKind::Fade:
-      t.fromVector.x = t.sprite->alpha();
-      break;
-    case TweenKind::Sequence:
-      break;
-  }
-}
-
-// s is the eased progress; at exactly 1 the end value is set as given, with no rounding.
-void TweenManager::Apply(Tween& t, float s) {
-  const bool end = s == 1.0f;
-  const glm::vec3 along = end ? t.toVector : glm::mix(t.fromVector, t.toVector, s);
-  switch (t.kind) {
-    case TweenKind::LocalMove:
-      t.transform->SetLocalPosition(along);
-      break;
-    case TweenKind::Move:
-      t.transform->SetPosition(along);
-      break;
-    case TweenKind::MoveX: {
-      glm::vec3 p = t.transform->position();
-      p.x = along.x;
-      t.transform->SetPosition(p);
-      break;
-    }
-    case TweenKind::Scale:
-      t.transform->SetLocalScale(along);
-      break;
-    case TweenKind::LocalRotate:
-      t.transform->SetLocalRotation(end ? t.toRotation
-                                        : ShortestSlerp(t.fromRotation, t.toRotation, s));
-      break;
-    case TweenKind::Rotate:
-      t.transform->SetRotation(end ? t.toRotation : ShortestSlerp(t.fromRotation, t.toRotation, s));
-      break;
-    case TweenKind::Fade:
-      t.sprite->SetAlpha(along.x);
-      break;
-    case TweenKind::Jump: {
-      glm::vec3 p = along;
-      if (!end) p.y += 4.0f * t.jumpPower * s * (1.0f - s);
-      t.transform->SetPosition(p);
-      break;
-    }
-    case TweenKind::Sequence:
-      break;
-  }
-}
-
 // ---- the frame -------------------------------------------------------------------------------
 
 void TweenManager::Tick(FramePhase phase) {
@@ -263,47 +108,6 @@ void TweenManager::Advance(std::uint32_t slot, double elapsed) {
     return;
   }
   Apply(t, EaseValue(t.ease, static_cast<float>(active / t.duration)));
-}
-
-void TweenManager::AdvanceSequence(std::uint32_t slot) {
-  const double local = slots_[slot].elapsed - slots_[slot].delay;
-  // Steps are kept in time order. Callbacks may kill, complete or extend this very sequence, so
-  // the record is re-read after each one and no reference is kept across a call.
-  for (std::size_t i = 0;; ++i) {
-    Tween& s = slots_[slot];
-    if (!s.IsLive() || i >= s.steps.size()) break;
-    Tween::Step& step = s.steps[i];
-    if (step.done) continue;
-    if (!Reached(local, step.time)) break;
-    if (step.child != 0) {
-      const std::uint64_t child = step.child;
-      const double childTime = local - step.time;
-      if (!AdvanceChild(child, childTime)) {
-        Tween& again = slots_[slot];
-        if (i < again.steps.size() && again.steps[i].child == child) again.steps[i].done = true;
-      }
-    } else {
-      step.done = true;
-      std::function<void()> callback = std::move(step.callback);
-      if (callback) callback();
-    }
-  }
-  Tween& s = slots_[slot];
-  if (!s.IsLive() || !Reached(local, s.sequenceEnd)) return;
-  for (const Tween::Step& step : s.steps) {
-    if (!step.done) return;
-  }
-  Finish(slot, true);
-}
-
-// Drives a nested tween; false once it has ended (or was killed, or lost its target).
-bool TweenManager::AdvanceChild(std::uint64_t child, double elapsed) {
-  Tween* t = Find(child);
-  if (!t || !t->IsLive()) return false;
-  const std::uint32_t slot = static_cast<std::uint32_t>((child & 0xffffffffu) - 1);
-  Advance(slot, elapsed);
-  t = Find(child);
-  return t && t->IsLive();
 }
 
 // ---- ending ----------------------------------------------------------------------------------
@@ -353,25 +157,6 @@ void TweenManager::Complete(std::uint32_t slot, bool withCallbacks) {
     Apply(t, 1.0f);
   }
   Finish(slot, withCallbacks);
-}
-
-void TweenManager::CompleteSequenceSteps(std::uint32_t slot, bool withCallbacks) {
-  for (std::size_t i = 0;; ++i) {
-    Tween& s = slots_[slot];
-    if (!s.IsLive() || i >= s.steps.size()) return;
-    Tween::Step& step = s.steps[i];
-    if (step.done) continue;
-    step.done = true;
-    if (step.child != 0) {
-      const std::uint64_t child = step.child;
-      if (Tween* c = Find(child); c && c->IsLive()) {
-        Complete(static_cast<std::uint32_t>((child & 0xffffffffu) - 1), withCallbacks);
-      }
-    } else if (withCallbacks) {
-      std::function<void()> callback = std::move(step.callback);
-      if (callback) callback();
-    }
-  }
 }
 
 // Releases what ended. Only between walks, so no walk meets a reused slot.
@@ -511,62 +296,6 @@ void TweenManager::CompleteById(std::uint64_t id, bool withCallbacks) {
 void TweenManager::KillById(std::uint64_t id) {
   if (Tween* t = Find(id); t && t->IsLive())
     Kill(static_cast<std::uint32_t>((id & 0xffffffffu) - 1));
-}
-
-// ---- sequences -------------------------------------------------------------------------------
-
-namespace {
-// After every step at the same time or earlier, so equal times keep insertion order.
-void InsertStep(Tween& sequence, Tween::Step step) {
-  auto at = std::upper_bound(sequence.steps.begin(), sequence.steps.end(), step.time,
-                             [](double time, const Tween::Step& s) { return time < s.time; });
-  sequence.steps.insert(at, std::move(step));
-}
-}  // namespace
-
-void TweenManager::InsertChild(std::uint64_t sequence, double time, std::uint64_t tween,
-                               bool append) {
-  Tween* s = Find(sequence);
-  Tween* t = Find(tween);
-  if (!s || !s->IsLive() || s->kind != TweenKind::Sequence) return;
-  if (!t || t->state != TweenState::Waiting || t->elapsed > 0.0 || t->parent != 0 ||
-      t->kind == TweenKind::Sequence) {
-    Log::Warning("tween: only a fresh tween, not started nor nested, can join a sequence");
-    return;
-  }
-  Tween::Step step;
-  step.time = append ? s->sequenceEnd : std::max(0.0, time);
-  step.child = tween;
-  t->parent = static_cast<std::uint32_t>(sequence & 0xffffffffu);
-  s->sequenceEnd = std::max(s->sequenceEnd, step.time + t->delay + t->duration);
-  InsertStep(*s, std::move(step));
-}
-
-void TweenManager::InsertCallback(std::uint64_t sequence, double time,
-                                  std::function<void()> callback, bool append) {
-  Tween* s = Find(sequence);
-  if (!s || !s->IsLive() || s->kind != TweenKind::Sequence) return;
-  Tween::Step step;
-  step.time = append ? s->sequenceEnd : std::max(0.0, time);
-  step.callback = std::move(callback);
-  s->sequenceEnd = std::max(s->sequenceEnd, step.time);
-  InsertStep(*s, std::move(step));
-}
-
-void TweenManager::AppendInterval(std::uint64_t sequence, double seconds) {
-  Tween* s = Find(sequence);
-  if (s && s->IsLive() && s->kind == TweenKind::Sequence) s->sequenceEnd += std::max(0.0, seconds);
-}
-
-void TweenManager::SetSequenceTarget(std::uint64_t sequence, Transform* transform,
-                                     SpriteRenderer* sprite) {
-  Tween* s = Find(sequence);
-  if (!s || !s->IsLive() || s->kind != TweenKind::Sequence) return;
-  s->transform = transform;
-  s->sprite = sprite;
-  s->targetObject = transform ? static_cast<const GameObject*>(transform->gameObject())
-                    : sprite  ? sprite->gameObject()
-                              : nullptr;
 }
 
 }  // namespace engine

@@ -98,6 +98,10 @@ class TweenManager : public SceneSystem, public std::enable_shared_from_this<Twe
   TweenHandle Create(TweenKind kind, Transform* transform, SpriteRenderer* sprite, double duration);
   std::uint32_t Allocate();
 
+  // Elapsed times are sums of frame times; a moment within this margin counts as reached.
+  static constexpr double kTimeEpsilon = 1e-7;
+  static bool Reached(double time, double moment) { return time + kTimeEpsilon >= moment; }
+
   void Advance(std::uint32_t slot, double elapsed);
   void AdvanceSequence(std::uint32_t slot);
   bool AdvanceChild(std::uint64_t child, double elapsed);

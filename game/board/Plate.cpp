@@ -171,13 +171,13 @@ void Plate::HitCallback() {
 
 bool Plate::RefusesTap() const {
   const bool grayBlocks = isGray && (!isTwin || (twin && twin->isGray));
-  return isMystery || grayBlocks || isClicked || isTrayMystery;
+  // A closed mystery tray's lid covers its stacks, but a tall stack rises above the lid's collider
+  // and would take the touch itself.
+  const bool trayClosed = parentTray && parentTray->isMystery;
+  return isMystery || grayBlocks || isClicked || isTrayMystery || trayClosed;
 }
 
-bool Plate::IsPlayable() const {
-  if (RefusesTap() || !gameObject()->activeInHierarchy()) return false;
-  return !(parentTray && parentTray->isMystery);
-}
+bool Plate::IsPlayable() const { return !RefusesTap() && gameObject()->activeInHierarchy(); }
 
 void Plate::PlayTapSound() {
   if (AudioManager* audio = AudioManager::Instance())

@@ -115,7 +115,7 @@ class Plate : public engine::Component {
  private:
   SinglePlate* BottomPlate() const;
   // HitCallback's refusals: gray (a twin only when its partner is gray too), a hidden mystery,
-  // under a mystery tray, or played already.
+  // in a closed mystery tray (however far the stack rises above the lid), or played already.
   bool RefusesTap() const;
   // The place of the stack's tray it stands in, even when its own object has already been moved
   // by a flight into a dock.

@@ -40,6 +40,9 @@ engine::Color AllColors::GetDarkColor(ColorType color) const {
 AllColors AllColors::Load(const TextAsset& file) {
   AllColors palette;
   engine::FromJsonText(file.text, palette, {file.name, engine::MissingKeys::Error});
+  // Every plate and target would be drawn in the missing colour.
+  if (palette.colors.empty())
+    throw engine::JsonReadError(file.name, "colors", "the palette lists no colours");
   return palette;
 }
 

@@ -36,7 +36,8 @@ class AllColors {
   engine::Color GetColor(ColorType color) const;
   engine::Color GetDarkColor(ColorType color) const;
 
-  // Reads a palette file (see above). Throws engine::JsonReadError naming the file and key path.
+  // Reads a palette file (see above). Throws engine::JsonReadError naming the file and key path,
+  // also for a palette that lists no colours.
   // SetData has not run on the result.
   static AllColors Load(const TextAsset& file);
 

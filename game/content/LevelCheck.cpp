@@ -316,6 +316,12 @@ LevelCheckResult CheckLevel(const ProcessedLevelData& level, const AllColors& pa
 
 LevelCheckResult CheckLevelFile(const TextAsset& file, const AllColors& palette,
                                 const SceneTuning& tuning) {
+  // The level folder refuses such a file before reading it.
+  if (std::string problem = NumberOfLevelFile(file.name).problem; !problem.empty()) {
+    LevelCheckResult result;
+    result.problems.push_back({"", problem});
+    return result;
+  }
   ProcessedLevelData level;
   try {
     level = ReadProcessedLevelData(file);

@@ -38,8 +38,9 @@ struct LevelCheckResult {
 LevelCheckResult CheckLevel(const ProcessedLevelData& level, const AllColors& palette,
                             const SceneTuning& tuning = SceneTuning{});
 
-// Reads `file` as a baked level and checks it. A file that does not read as one gives a single
-// problem at the key path the reader names, and no summary.
+// Reads `file` as a baked level and checks it. A file that does not read as one, or whose name
+// the level folder refuses (NumberOfLevelFile), gives a single problem at the key path the reader
+// names, and no summary.
 LevelCheckResult CheckLevelFile(const TextAsset& file, const AllColors& palette,
                                 const SceneTuning& tuning = SceneTuning{});
 

@@ -47,12 +47,42 @@ std::vector<CountOutOfBounds> CountsOutOfBounds(const ProcessedLevelData& level)
 
 ProcessedLevelData ReadProcessedLevelData(const TextAsset& file) {
   ProcessedLevelData level = Read<ProcessedLevelData>(file);
+  if (level.stackSize < 1)
+    throw engine::JsonReadError(file.name, "stackSize",
+                                std::to_string(level.stackSize) + " is below 1");
+  if (level.matchQuantity < 1) {
+    throw engine::JsonReadError(file.name, "matchQuantity",
+                                std::to_string(level.matchQuantity) + " is below 1");
+  }
   const std::vector<CountOutOfBounds> found = CountsOutOfBounds(level);
   if (!found.empty()) throw engine::JsonReadError(file.name, found[0].path, found[0].problem);
   return level;
 }
 
 AllLevelData ReadAllLevelData(const TextAsset& file) { return Read<AllLevelData>(file); }
+
+LevelFileNumber NumberOfLevelFile(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
+    stem.resize(dot);
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto digit = std::find_if(stem.begin(), stem.end(), isDigit);
+  LevelFileNumber found;
+  if (digit == stem.end()) return found;
+  found.isLevelFile = true;
+  const std::string digits(digit, std::find_if_not(digit, stem.end(), isDigit));
+  // Leading zeros aside, more digits than the bound has cannot be within it.
+  const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  const std::string significant = digits.substr(first);
+  if (significant.size() > 10 || (significant.size() == 10 && significant > "1000000000")) {
+    found.problem = "the number in the file name, " + digits + ", is above " +
+                    std::to_string(kMaxLevelFileNumber) + ", the most a level file may have";
+    return found;
+  }
+  found.number = significant.empty() ? 0 : std::stoll(significant);
+  return found;
+}
 
 std::string WriteProcessedLevelData(const ProcessedLevelData& level, bool pretty) {
   return engine::ToJsonText(level, pretty);

@@ -4,6 +4,7 @@
 // A problem throws engine::JsonReadError, whose message names the file and the key path, e.g.
 //   levels/12.json: allPlates[3].stackSize: expected an integer, found a string
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 
 namespace game {
 
-// Also refuses counts beyond the bounds of BoardRules.h (the first one, at its key path).
+// Also refuses counts beyond the bounds of BoardRules.h (the first one, at its key path), and a
+// stackSize or matchQuantity below 1 (targets of no places: a level never won nor lost).
 ProcessedLevelData ReadProcessedLevelData(const TextAsset& file);
 AllLevelData ReadAllLevelData(const TextAsset& file);
 
@@ -24,6 +26,18 @@ struct CountOutOfBounds {
   std::string problem;  // e.g. "2147483647 is above 64, the most a stack holds"
 };
 std::vector<CountOutOfBounds> CountsOutOfBounds(const ProcessedLevelData& level);
+
+// The level folder orders its files by the first run of digits in their names ("12.json",
+// "level 12.json"); a name without digits is not a level file. A number above this many is refused:
+// no level counter reaches it.
+inline constexpr std::int64_t kMaxLevelFileNumber = 1'000'000'000;
+struct LevelFileNumber {
+  bool isLevelFile = false;  // the name holds digits
+  std::int64_t number = 0;
+  std::string problem;  // e.g. "the number in the file name, 99999999999999999999, is above ..."
+};
+// `path` may include folders; only the file name's stem counts.
+LevelFileNumber NumberOfLevelFile(const std::string& path);
 
 // Written levels are indented so that designers can read and diff them.
 std::string WriteProcessedLevelData(const ProcessedLevelData& level, bool pretty = true);

@@ -148,6 +148,13 @@ class LevelManager : public engine::Component {
   // (error logged with the file) when it has fewer.
   bool RackTakesATarget(const Target& rack, const ProcessedLevelData& record,
                         const std::string& source);
+  // The steps of LoadLevel after the targets: the trays at their places (and the board moved back
+  // for a large one), the stacks in the trays in list order, then the twin pairs linked.
+  std::vector<engine::Ref<Tray>> BuildTrays(const ProcessedLevelData& record);
+  std::vector<engine::Ref<Plate>> PlaceStacks(const ProcessedLevelData& record,
+                                              const std::vector<engine::Ref<Tray>>& trays,
+                                              const std::string& source);
+  void PairTwins(const std::vector<engine::Ref<Plate>>& plates);
   // What a build that cannot go on leaves: no name, not hard, a fresh empty level.
   void BuildNothing();
   engine::Co DelayBeforeInit(float dt);

@@ -1,5 +1,6 @@
 #include "game/progress/UserProgressModel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -80,7 +81,20 @@ std::optional<UserProgressModel> UserProgressModel::LoadFromCache() {
 
 void UserProgressModel::SaveLocal() const {
   engine::KeyValueStore& store = engine::Storage::Prefs();
-  store.SetString(UserProfileConstant::KeyUserProgress, engine::ToJsonText(*this));
+  const std::string key = UserProfileConstant::KeyUserProgress;
+  UserProgressModel written = *this;
+  // A stored record that cannot be read has nothing to keep: this one replaces it, as before.
+  if (std::optional<std::string> stored = store.FindFlushedString(key);
+      stored && !stored->empty()) {
+    UserProgressModel now;
+    if (engine::TryFromJsonText(*stored, now, {key, engine::MissingKeys::KeepDefault}) &&
+        now.CounterProblem().empty()) {
+      written._currentLevel = std::max(written._currentLevel, now._currentLevel);
+      written._currentLevelWithoutHardCount =
+          std::max(written._currentLevelWithoutHardCount, now._currentLevelWithoutHardCount);
+    }
+  }
+  store.SetString(key, engine::ToJsonText(written));
   store.Flush();
 }
 

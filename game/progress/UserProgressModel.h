@@ -14,6 +14,8 @@
 // and flushed, an error is logged, and the defaults apply. Keys missing from otherwise valid text
 // keep their defaults.
 //
+// A save never lowers a level counter the store holds (see SaveLocal).
+//
 // The level counters never leave 1 to kMaxLevelCounter: an addition that would is logged and
 // stops at the bound, so a counter can neither overflow nor turn negative.
 
@@ -69,6 +71,12 @@ class UserProgressModel {
  private:
   void Load();
   static std::optional<UserProgressModel> LoadFromCache();
+  // Writes the record and flushes it, keeping the higher of each level counter and the one the
+  // store holds now (read afresh, FindFlushedString): another instance on the same storage, a
+  // second tab or program, may have won levels since this one loaded, and a write must never take
+  // a stored level counter back. Only the counters merge; the rest is this instance's record. The
+  // record in memory keeps its own counters, so this instance's next win still counts from the
+  // level it is playing. A stored record that cannot be read is simply replaced.
   void SaveLocal() const;
 
   // "" when both level counters are within their bounds, else what is wrong with the first.

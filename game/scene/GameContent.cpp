@@ -3,11 +3,13 @@
 #include "game/content/BoardRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "engine/storage/TextFile.h"
+#include "game/content/LevelFiles.h"
 
 #include "game/content/LevelPack.h"
 #include "game/scene/Prefabs.h"
@@ -35,16 +37,15 @@ GameContentPaths GameContentPaths::Bundled() {
 }
 
 std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
-  std::vector<std::pair<long, fs::path>> numbered;
+  std::vector<std::pair<std::int64_t, fs::path>> numbered;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(dir, error)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    std::string stem = entry.path().stem().string();
-    auto digit =
-        std::find_if(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digit == stem.end()) continue;
-    auto end = std::find_if(digit, stem.end(), [](char c) { return c < '0' || c > '9'; });
-    numbered.emplace_back(std::stol(std::string(digit, end)), entry.path());
+    const LevelFileNumber number = NumberOfLevelFile(entry.path().string());
+    if (!number.isLevelFile) continue;
+    if (!number.problem.empty())
+      throw std::runtime_error(entry.path().string() + ": " + number.problem);
+    numbered.emplace_back(number.number, entry.path());
   }
   if (error) throw std::runtime_error(dir + ": cannot list the level folder: " + error.message());
   // The web page packs the numbered files into one compact file (LevelPack.h).
@@ -53,6 +54,13 @@ std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
     if (auto text = ReadTextFile(pack)) return ReadLevelPack({pack, *text}, dir);
   }
   std::sort(numbered.begin(), numbered.end());
+  // "01.json" beside "1.json" would take one place and shift every later level by one.
+  for (std::size_t i = 1; i < numbered.size(); ++i) {
+    if (numbered[i].first != numbered[i - 1].first) continue;
+    throw std::runtime_error(numbered[i - 1].second.string() + " and " +
+                             numbered[i].second.string() + ": two level files with the number " +
+                             std::to_string(numbered[i].first));
+  }
   std::vector<TextAsset> files;
   for (auto& [n, path] : numbered) {
     auto text = ReadTextFile(path.string());
@@ -95,6 +103,29 @@ SceneTuning ReadSceneTuning(const TextAsset& file) {
                                   std::to_string(count.value) + " is above " +
                                       std::to_string(count.most) + ", the most the scene builds");
     }
+    // No rack slot: no target fits; no dock or dock place: no plate can wait.
+    if (count.value < 1)
+      throw engine::JsonReadError(file.name, count.key,
+                                  std::to_string(count.value) + " is below 1");
+  }
+  // Values with which nothing can be seen or nothing stays on screen.
+  const auto number = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return std::string(text);
+  };
+  if (!(tuning.cameraOrthographicSize > 0.0f)) {
+    throw engine::JsonReadError(file.name, "cameraOrthographicSize",
+                                number(tuning.cameraOrthographicSize) + " is not above 0");
+  }
+  if (!(tuning.cameraFieldOfView > 0.0f && tuning.cameraFieldOfView < 180.0f)) {
+    throw engine::JsonReadError(
+        file.name, "cameraFieldOfView",
+        number(tuning.cameraFieldOfView) + " is not between 0 and 180 degrees");
+  }
+  if (!(tuning.effectLifetime >= 0.0f)) {
+    throw engine::JsonReadError(file.name, "effectLifetime",
+                                number(tuning.effectLifetime) + " is below 0");
   }
   return tuning;
 }

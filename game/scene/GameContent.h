@@ -52,7 +52,9 @@ class GameContent {
 // Reads a tuning file; a key left out keeps its built-in value. Throws engine::JsonReadError
 // naming the file and key for a bad value, also for a count above what the scene builds
 // (rackSlots above kMaxTargetPlates, dockCount above kMaxDockCount, dockPlaces above
-// kMaxDockPlaces).
+// kMaxDockPlaces) or below 1, a camera size or field of view that shows nothing
+// (cameraOrthographicSize not above 0, cameraFieldOfView outside (0, 180)) and a negative
+// effectLifetime.
 SceneTuning ReadSceneTuning(const TextAsset& file);
 inline constexpr int kMaxDockCount = 16;
 inline constexpr int kMaxDockPlaces = 64;

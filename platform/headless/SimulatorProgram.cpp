@@ -12,7 +12,7 @@
 #include "platform/headless/SimulatorText.h"
 
 #ifndef __EMSCRIPTEN__
-#include "engine/storage/native/SqliteKeyValueStore.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 #endif
 
 namespace platform {
@@ -149,9 +149,9 @@ int RunSimulatorProgram(const std::vector<std::string>& args, std::ostream& out,
   simOptions.fps = options.fps;
   simOptions.notificationSettingsFile = options.notificationSettingsFile;
 #ifndef __EMSCRIPTEN__
-  std::unique_ptr<engine::SqliteKeyValueStore> fileStore;
+  std::unique_ptr<platform::storage::SqliteKeyValueStore> fileStore;
   if (!options.storeFile.empty()) {
-    auto opened = engine::SqliteKeyValueStore::Open(options.storeFile);
+    auto opened = platform::storage::SqliteKeyValueStore::Open(options.storeFile);
     if (!opened) {
       err << "trayfall-sim: cannot open the store: " << opened.error << "\n";
       return kBadInput;

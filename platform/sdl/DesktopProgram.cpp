@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
 #include "game/audio/AudioManager.h"
 #include "game/scene/GameContent.h"
 #include "platform/app/App.h"
@@ -18,6 +17,7 @@
 #include "platform/sdl/DataFolder.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowScriptHost.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace platform {
 
@@ -165,7 +165,7 @@ int RunDesktopProgram(const std::vector<std::string>& args, std::ostream& out, s
   // Never a silent fresh start: a store that cannot be opened ends the run before playing.
   const std::string storeFile =
       options.storeFile.empty() ? dataFolder + "/progress.db" : options.storeFile;
-  auto opened = engine::SqliteKeyValueStore::Open(storeFile);
+  auto opened = platform::storage::SqliteKeyValueStore::Open(storeFile);
   if (!opened) {
     err << "trayfall: cannot open the store " << storeFile << ": " << opened.error << "\n";
     return kFailure;

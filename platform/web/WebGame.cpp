@@ -88,8 +88,8 @@ bool WebGame::Init() {
     return false;
   }
   lap(startTimes_.content);
-  store_ = std::make_unique<engine::LocalStorageKeyValueStore>();
-  engine::LocalStorageKeyValueStore::RequestPersistence();
+  store_ = std::make_unique<platform::storage::LocalStorageKeyValueStore>();
+  platform::storage::LocalStorageKeyValueStore::RequestPersistence();
 
   FollowCanvas();
   AppSetup setup;

@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "engine/storage/web/LocalStorageKeyValueStore.h"
 #include "platform/app/App.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/gl/GlPasses.h"
+#include "platform/storage/web/LocalStorageKeyValueStore.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebPage.h"
@@ -43,7 +43,7 @@ class WebGame {
 
   App& app() { return *app_; }
   const CanvasSize& canvas() const { return canvas_; }
-  engine::LocalStorageKeyValueStore& store() { return *store_; }
+  platform::storage::LocalStorageKeyValueStore& store() { return *store_; }
   long frames() const { return frames_; }
   // Where the start-up went, in milliseconds: reading the content, building the scene, setting up
   // the renderer, the first frame, and rendering the sound bank after it (0 until done).
@@ -60,7 +60,7 @@ class WebGame {
   void StartSound();
   void NoteBuild();
 
-  std::unique_ptr<engine::LocalStorageKeyValueStore> store_;
+  std::unique_ptr<platform::storage::LocalStorageKeyValueStore> store_;
   std::unique_ptr<App> app_;
   std::unique_ptr<GlPasses> passes_;
   std::unique_ptr<audio::OpenAlAudio> sound_;

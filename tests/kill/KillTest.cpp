@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
 #include "game/progress/UserProfileConstant.h"
 #include "game/progress/UserProgressModel.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST(KillTest, ProgressFlushedBeforeAHardKillSurvivesIt) {
     const Ack flushed = writer.heard() ? writer.last() : before;
 
     ASSERT_EQ(IntegrityCheck(file), "ok");
-    auto opened = engine::SqliteKeyValueStore::Open(file);
+    auto opened = platform::storage::SqliteKeyValueStore::Open(file);
     ASSERT_TRUE(opened) << opened.error;
     engine::Storage::Install(opened.store.get());
     game::UserProgressModel::ResetForTests();

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/UserProgressModel.h"
 #include "game/scene/GameContent.h"
 #include "platform/headless/HeadlessGame.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::SetStderrEnabled(false);
-  auto opened = engine::SqliteKeyValueStore::Open(argv[1]);
+  auto opened = platform::storage::SqliteKeyValueStore::Open(argv[1]);
   if (!opened) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
     return 1;
   }
-  engine::SqliteKeyValueStore& store = *opened.store;
+  platform::storage::SqliteKeyValueStore& store = *opened.store;
   platform::HeadlessOptions options;
   options.store = &store;
   platform::HeadlessGame game(game::GameContent::Load(game::GameContentPaths::Bundled()), options);

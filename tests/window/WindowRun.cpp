@@ -12,9 +12,9 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progress/UserProfileConstant.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace window_test {
 
@@ -99,7 +99,7 @@ ScriptedShot::ScriptedShot(const std::string& script, int level) {
   const std::string file = dir.Write("play.sim", text);
   const std::string storeFile = (dir.path() / "store.db").string();
   if (level > 0) {
-    auto opened = engine::SqliteKeyValueStore::Open(storeFile);
+    auto opened = platform::storage::SqliteKeyValueStore::Open(storeFile);
     EXPECT_TRUE(opened) << opened.error;
     if (opened) {
       opened.store->SetString(game::UserProfileConstant::KeyUserProgress, ProgressAt(level));

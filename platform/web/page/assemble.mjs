@@ -1,8 +1,8 @@
 // Puts the page together beside the freshly linked trayfall.js and trayfall.wasm:
 //   node assemble.mjs PAGE_DIR SITE_DIR
-// copies the page and the manifest, draws the icons, and writes the service worker with this
-// build's file list and a cache name taken from the files' contents, so every new build gets a
-// cache of its own and the same build always the same one.
+// copies the page (its small scripts inlined) and the manifest, draws the icons, and writes the
+// service worker with this build's file list and a cache name taken from the files' contents, so
+// every new build gets a cache of its own and the same build always the same one.
 import { createHash } from "node:crypto";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -14,9 +14,15 @@ if (!pageDir || !siteDir) {
   process.exit(2);
 }
 
-for (const file of ["index.html", "manifest.webmanifest"]) {
-  copyFileSync(join(pageDir, file), join(siteDir, file));
+copyFileSync(join(pageDir, "manifest.webmanifest"), join(siteDir, "manifest.webmanifest"));
+// The page's small scripts go inline, so they cost no request of their own before the game's.
+let page = readFileSync(join(pageDir, "index.html"), "utf8");
+for (const script of ["tabs.js"]) {
+  const tag = `<script src="${script}"></script>`;
+  if (!page.includes(tag)) throw new Error(`index.html: no ${tag} to inline`);
+  page = page.replace(tag, () => `<script>\n${readFileSync(join(pageDir, script), "utf8")}</script>`);
 }
+writeFileSync(join(siteDir, "index.html"), page);
 const icons = [
   ["icon-192.png", 192, false],
   ["icon-512.png", 512, false],

@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-#include "engine/storage/native/SqliteKeyValueStore.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 #endif
 
 using namespace engine;
@@ -151,6 +151,10 @@ TEST_F(RecordingLocalNotificationsTest, UnreadableStoredListReadsAsEmptyAndIsRep
       "[{\"id\":1,\"title\":\"t\",\"text\":\"\",\"smallIcon\":\"\",\"largeIcon\":\"\","
       "\"channelId\":\"\","
       "\"fireTime\":\"2024-13-01T00:00:00\"}]",
+      // Sound but for a key nested deeper than any reader builds.
+      "[{\"notes\":" + std::string(20'000, '[') + std::string(20'000, ']') +
+          ",\"id\":1,\"title\":\"t\",\"text\":\"\",\"smallIcon\":\"\",\"largeIcon\":\"\","
+          "\"channelId\":\"\",\"fireTime\":\"2024-12-01T00:00:00\"}]",
   };
   for (const std::string& text : broken) {
     SCOPED_TRACE(text);
@@ -167,6 +171,7 @@ TEST_F(RecordingLocalNotificationsTest, UnreadableStoredListReadsAsEmptyAndIsRep
 
 #if !defined(__EMSCRIPTEN__)
 TEST_F(RecordingLocalNotificationsTest, ScheduleSurvivesReopeningTheSqliteFile) {
+  using platform::storage::SqliteKeyValueStore;
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("tf-notify-" + std::to_string(::getpid()));
   fs::create_directories(dir);

@@ -216,4 +216,46 @@ TEST(JsonTest, IntegersAreAcceptedByFloatFields) {
   EXPECT_EQ(root.position, glm::vec3(1.0f, 2.0f, 3.0f));
 }
 
+std::string Nested(std::size_t depth, const std::string& inner = "1") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+// Nesting past 64 levels is refused before anything is built, even under a key no field reads: a
+// record otherwise sound with 20,000 levels under such a key exhausted the stack.
+TEST(JsonTest, NestingPastTheDepthLimitIsRefusedNamingTheFile) {
+  for (std::size_t depth : {64u, 20'000u}) {
+    Root root;
+    auto result = engine::TryFromJsonText("{\"notes\":" + Nested(depth) + ",\"name\":\"x\"}", root,
+                                          {"deep.json", engine::MissingKeys::KeepDefault});
+    ASSERT_FALSE(result.ok()) << depth;
+    EXPECT_EQ(result.error.rfind("deep.json: refused: arrays and objects nest deeper than 64", 0),
+              0u)
+        << result.error;
+  }
+  // The record's object and 63 arrays inside it are read as usual.
+  Root root;
+  ASSERT_TRUE(engine::TryFromJsonText("{\"notes\":" + Nested(63) + ",\"name\":\"x\"}", root,
+                                      {"deep.json", engine::MissingKeys::KeepDefault}));
+  EXPECT_EQ(root.name, "x");
+}
+
+TEST(JsonTest, BracketsInsideStringsDoNotCountAsNesting) {
+  Root root;
+  const std::string name = std::string(200, '[') + "\\\"{" + std::string(200, '{');
+  ASSERT_TRUE(engine::TryFromJsonText("{\"name\":\"" + name + "\"}", root,
+                                      {"", engine::MissingKeys::KeepDefault}));
+  EXPECT_EQ(root.name, std::string(200, '[') + "\"{" + std::string(200, '{'));
+}
+
+TEST(JsonTest, TextLongerThanFourMebibytesIsRefusedBeforeParsing) {
+  Root root;
+  const std::string padded = "{\"name\":\"" + std::string(4 * 1024 * 1024, 'a') + "\"}";
+  auto result =
+      engine::TryFromJsonText(padded, root, {"big.json", engine::MissingKeys::KeepDefault});
+  EXPECT_EQ(result.error, "big.json: refused: " + std::to_string(padded.size()) +
+                              " bytes is above 4194304, the most a JSON text may hold");
+  const std::string fits = "{\"name\":\"" + std::string(4 * 1024 * 1024 - 11, 'a') + "\"}";
+  EXPECT_TRUE(engine::TryFromJsonText(fits, root, {"big.json", engine::MissingKeys::KeepDefault}));
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
@@ -15,6 +17,8 @@
 #include "game/gameplay/SingleDockSlot.h"
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
+#include "game/scene/GameContent.h"
+#include "platform/headless/HeadlessGame.h"
 #include "tests/support/GameFixture.h"
 
 namespace game {
@@ -167,4 +171,44 @@ TEST_F(PlateScenarioTest, PlateLeftByAPartWayPlacementStaysTappableAndIsPlacedOn
 }
 
 }  // namespace
+// A stack of ten plates in a closed mystery tray rises above the lid, whose collider once was the
+// only guard: a touch on its top played it, while the no-move rule and the solver count it out.
+TEST_F(PlateScenarioTest, AClosedMysteryTraysStackRefusesTapsWhateverItsHeight) {
+  GameSetup setup;
+  setup.levels = {GameFixture::LevelJson(
+      "1", 1, 1, {{0.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f, true}},
+      {{kBlue, 1}, {kBlue, 1}, {kBlue, 1}, {kBlue, 1}, {kRed, 10}}, {"Blue", "Red"})};
+  f = std::make_unique<GameFixture>(setup);
+  listener = engine::AudioSource::AddListener(
+      [this](const engine::AudioSource&, const engine::AudioEvent& e) {
+        if (e.kind == engine::AudioEvent::Kind::PlayOneShot && e.clip == "plate_tap") ++taps;
+      });
+  f->Start();
+  f->Advance(0.5);
+  REQUIRE_LEVEL_BUILD();
+  Plate* tall = f->stack(4);
+  ASSERT_TRUE(tall && tall->parentTray && tall->parentTray->isMystery);
+  ASSERT_TRUE(tall->b_collider);
+  // The top of the stack, well above the lid.
+  const glm::vec3 center = tall->b_collider->center;
+  const glm::vec3 top = tall->transform()->TransformPoint(
+      center + glm::vec3(0.0f, tall->b_collider->size.y * 0.45f, 0.0f));
+  ASSERT_GT(top.y, f->game().content().tuning.lidHeight + 0.3f);
+  const glm::vec3 screen = f->game().refs().camera->WorldToScreenPoint(top);
+
+  f->game().Touch(0, {screen.x, screen.y});
+  f->Frame();
+  f->game().Lift(0, {screen.x, screen.y});
+  f->Frame();
+  EXPECT_EQ(taps, 0) << "the touch on the top of the stack played it";
+  f->Hit(4);  // a tap that reached the stack some other way
+  f->Advance(1.0);
+
+  EXPECT_EQ(taps, 0);
+  EXPECT_FALSE(tall->isClicked);
+  EXPECT_FALSE(tall->IsPlayable());
+  EXPECT_EQ(tall->parentTray->plates.size(), 1u);
+  for (const auto& plate : tall->singlePlates) EXPECT_FALSE(plate->isSent);
+}
+
 }  // namespace game

@@ -81,6 +81,16 @@ TEST(AllColorsTest, BadPaletteFileNamesFileAndKeyPath) {
   }
 }
 
+// A palette of no colours drew every plate and target in the missing colour.
+TEST(AllColorsTest, APaletteWithNoColoursIsRefusedNamingTheFile) {
+  try {
+    AllColors::Load({"assets/palette.json", R"({"colors":[]})"});
+    FAIL() << "accepted";
+  } catch (const engine::JsonReadError& error) {
+    EXPECT_STREQ(error.what(), "assets/palette.json: colors: the palette lists no colours");
+  }
+}
+
 TEST(AllColorsTest, PaletteWrittenAndLoadedBackIsEqual) {
   AllColors palette = AllColors::Load(PaletteFixture());
   AllColors back = AllColors::Load({"again.json", engine::ToJsonText(palette, true)});

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
 #include "game/progress/UserProgressModel.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 namespace game {
 namespace {
@@ -40,7 +40,7 @@ class StoredProgressTest : public ::testing::Test {
     UserProgressModel::ResetForTests();
     engine::Storage::Install(nullptr);
     store.reset();
-    auto opened = engine::SqliteKeyValueStore::Open(file);
+    auto opened = platform::storage::SqliteKeyValueStore::Open(file);
     EXPECT_TRUE(opened) << opened.error;
     store = std::move(opened.store);
     engine::Storage::Install(store.get());
@@ -55,7 +55,7 @@ class StoredProgressTest : public ::testing::Test {
 
   fs::path dir;
   std::string file;
-  std::unique_ptr<engine::SqliteKeyValueStore> store;
+  std::unique_ptr<platform::storage::SqliteKeyValueStore> store;
 };
 
 // The store used to skip a row it could not read, so the record saw no progress at all and its
@@ -88,6 +88,21 @@ TEST_F(StoredProgressTest, ARowOfUnknownKindIsKeptAsideAndSurvivesTheNextSave) {
             std::string::npos);
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+// Another program that wrote the file since this one opened it (the lock keeps that from
+// happening; this is the second guard): a win here stores the higher level, read from the file.
+TEST_F(StoredProgressTest, ASaveReadsTheFileAndNeverTakesTheStoredLevelBack) {
+  Launch().UpdateLevels(1, 1);
+  UserProgressModel& progress = Launch();
+  ASSERT_EQ(progress.CurrentLevel(), 2);
+  Exec(R"(UPDATE entries SET text_value = '{"_currentLevel":9,"_currentLevelWithoutHardCount":8}')"
+       " WHERE key = 'UserProgressData'");
+  progress.UpdateLevels(1, 1);
+  EXPECT_EQ(progress.CurrentLevel(), 3);
+  UserProgressModel& next = Launch();
+  EXPECT_EQ(next.CurrentLevel(), 9);
+  EXPECT_EQ(next.CurrentLevelWithoutHardCount(), 8);
 }
 
 }  // namespace

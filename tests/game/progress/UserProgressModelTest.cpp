@@ -195,6 +195,25 @@ TEST_F(UserProgressModelTest, UnreadableTextIsKeptAsideLoggedAndReplacedByDefaul
   }
 }
 
+// A record nested far deeper than any the game writes once exhausted the stack while being read,
+// at every launch, before it could be kept aside.
+TEST_F(UserProgressModelTest, ARecordNestedTooDeepIsKeptAsideUnread) {
+  for (std::size_t depth : {1'000u, 20'000u}) {
+    // Under a key no field reads, so that the record is otherwise sound.
+    const std::string stored =
+        "{\"_currentLevel\":5,\"notes\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    store.Clear();
+    store.SetString(kKey, stored);
+    engine::RecordingLogSink log;
+    EXPECT_EQ(Restart().CurrentLevel(), 1) << depth;
+    EXPECT_FALSE(store.HasKey(kKey));
+    EXPECT_EQ(store.GetString("UserProgressData.corrupt"), stored);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "UserProgressData: refused: arrays and objects nest deeper than 64"))
+        << depth;
+  }
+}
+
 // Copying the entry aside and leaving it in place made every launch find it again and keep one
 // more identical copy.
 TEST_F(UserProgressModelTest, AnUnreadableEntryIsKeptAsideOnceNotAtEveryLaunch) {

@@ -103,6 +103,19 @@ TEST(GameSceneTest, TuningCountsAboveWhatTheSceneBuildsAreRefusedNamingTheKey) {
       {R"({"rackSlots":200000000})", "tuning.json: rackSlots: 200000000 is above 256"},
       {R"({"dockCount":2147483647})", "tuning.json: dockCount: 2147483647 is above 16"},
       {R"({"dockPlaces":65})", "tuning.json: dockPlaces: 65 is above 64"},
+      // Values no scene can be built or seen with.
+      {R"({"rackSlots":0})", "tuning.json: rackSlots: 0 is below 1"},
+      {R"({"dockCount":0})", "tuning.json: dockCount: 0 is below 1"},
+      {R"({"dockCount":-1})", "tuning.json: dockCount: -1 is below 1"},
+      {R"({"dockPlaces":0})", "tuning.json: dockPlaces: 0 is below 1"},
+      {R"({"cameraOrthographicSize":0})", "tuning.json: cameraOrthographicSize: 0 is not above 0"},
+      {R"({"cameraOrthographicSize":-2.5})",
+       "tuning.json: cameraOrthographicSize: -2.5 is not above 0"},
+      {R"({"cameraFieldOfView":0})",
+       "tuning.json: cameraFieldOfView: 0 is not between 0 and 180 degrees"},
+      {R"({"cameraFieldOfView":180})",
+       "tuning.json: cameraFieldOfView: 180 is not between 0 and 180 degrees"},
+      {R"({"effectLifetime":-1})", "tuning.json: effectLifetime: -1 is below 0"},
   };
   for (const Case& c : cases) {
     try {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifndef __EMSCRIPTEN__
-#include "engine/storage/native/SqliteKeyValueStore.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 #endif
 #include "game/progress/UserProfileConstant.h"
 #include "tests/game/sim/SimTestSupport.h"
@@ -130,7 +130,7 @@ TEST(SimulatorFlowTest, AMilestoneShowsOncePerInstallation) {
   TempDir dir;
   std::string storeFile = (dir.path() / "progress.db").string();
   {
-    auto opened = engine::SqliteKeyValueStore::Open(storeFile);
+    auto opened = platform::storage::SqliteKeyValueStore::Open(storeFile);
     ASSERT_TRUE(opened.store) << opened.error;
     opened.store->SetString(
         game::UserProfileConstant::KeyUserProgress,

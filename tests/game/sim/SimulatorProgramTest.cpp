@@ -44,6 +44,24 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
   dir.Write("empty/readme.txt", "no levels here");
   std::string badList = dir.Write("bad_list.json", R"({"levels":[{"levelNumber":1}]})");
   std::string badSettings = dir.Write("settings.json", R"({"notificationTimes":"soon"})");
+  // Nested 20,000 deep (40 KB), where the readers once ran out of stack.
+  const std::string deep = std::string(20'000, '[') + std::string(20'000, ']');
+  level = nlohmann::ordered_json::parse(TinyLevel());
+  level["allPlates"][2]["stackSize"] = 3;
+  text = level.dump();
+  std::string deepLevels = dir.Write("deep/1.json", "{\"notes\":" + deep + "," + text.substr(1));
+  std::string deepList = dir.Write("deep_list.json", "{\"levels\":" + deep + "}");
+  std::string deepSettings =
+      dir.Write("deep_settings.json", "{\"notificationTimes\":" + deep + "}");
+  std::string numberless = dir.Write("toolong/99999999999999999999.json", text);
+  dir.Write("twice/1.json", text);
+  dir.Write("twice/01.json", text);
+  level["stackSize"] = 0;
+  std::string noStack = dir.Write("nostack/1.json", level.dump());
+  level["stackSize"] = 3;
+  level["levelNumber"] = std::string(5 * 1024 * 1024, '7');
+  const std::string bigText = level.dump();
+  std::string bigLevels = dir.Write("big/1.json", bigText);
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -70,6 +88,21 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
        kStoreRefusal + dir.path().string() + "/no/such/folder/store.db"},
       {With(levels, {"--notification-settings", badSettings}),
        badSettings + ": notificationTimes: expected"},
+      {{"--levels", (dir.path() / "deep").string(), "--level-list", levels[3]},
+       deepLevels + ": refused: arrays and objects nest deeper than 64 levels"},
+      {{"--levels", levels[1], "--level-list", deepList},
+       deepList + ": refused: arrays and objects nest deeper than 64 levels"},
+      {With(levels, {"--notification-settings", deepSettings}),
+       deepSettings + ": refused: arrays and objects nest deeper than 64 levels"},
+      {{"--levels", (dir.path() / "toolong").string(), "--level-list", levels[3]},
+       numberless + ": the number in the file name, 99999999999999999999, is above 1000000000"},
+      {{"--levels", (dir.path() / "twice").string(), "--level-list", levels[3]},
+       (dir.path() / "twice/01.json").string() + " and " + (dir.path() / "twice/1.json").string() +
+           ": two level files with the number 1"},
+      {{"--levels", (dir.path() / "nostack").string(), "--level-list", levels[3]},
+       noStack + ": stackSize: 0 is below 1"},
+      {{"--levels", (dir.path() / "big").string(), "--level-list", levels[3]},
+       bigLevels + ": refused: " + std::to_string(bigText.size()) + " bytes is above 4194304"},
   };
   for (const auto& c : cases) {
     auto run = RunProgram(c.args);

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/storage/native/SqliteKeyValueStore.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
 using namespace engine;
+using platform::storage::SqliteKeyValueStore;
 namespace fs = std::filesystem;
 
 namespace {

@@ -3,7 +3,7 @@
 // does, and a switch that makes reaching the storage throw the way a blocked one does.
 #ifdef __EMSCRIPTEN__
 
-#include "engine/storage/web/LocalStorageKeyValueStore.h"
+#include "platform/storage/web/LocalStorageKeyValueStore.h"
 
 #include <emscripten.h>
 #include <gtest/gtest.h>
@@ -53,6 +53,16 @@ EM_JS(void, tf_fake_storage_install, (int quota), {
   });
 });
 
+// Puts `value` with a lone high surrogate after it, a string UTF-8 cannot carry (also in the key
+// when `inKey`).
+EM_JS(void, tf_fake_storage_put_lone_surrogate, (const char* key, const char* value, int inKey), {
+  var lone = String.fromCharCode(0xD800);
+  globalThis.tfFakeStorage.data.set(UTF8ToString(key) + (inKey ? lone : ""), UTF8ToString(value) + lone);
+});
+EM_JS(int, tf_fake_storage_has_lone_surrogate_at, (const char* key), {
+  var value = globalThis.tfFakeStorage.data.get(UTF8ToString(key));
+  return value !== undefined && value.charCodeAt(value.length - 1) === 0xD800 ? 1 : 0;
+});
 EM_JS(void, tf_fake_storage_set_quota, (int quota), { globalThis.tfFakeStorage.quota = quota; });
 EM_JS(void, tf_fake_storage_block, (), { globalThis.tfFakeStorage.blocked = true; });
 EM_JS(void, tf_fake_storage_put, (const char* key, const char* value), {
@@ -70,8 +80,12 @@ EM_JS(void, tf_fake_storage_dump_copy, (char* out, int capacity), {
 });
   // clang-format on
 
-  namespace engine {
+  namespace platform::storage {
   namespace {
+
+  using engine::Log;
+  using engine::LogLevel;
+  using engine::RecordingLogSink;
 
   std::string BrowserHolds() {
     int length = tf_fake_storage_dump_length();
@@ -196,6 +210,37 @@ EM_JS(void, tf_fake_storage_dump_copy, (char* out, int capacity), {
               "trayfall:no kind=hello;trayfall:too big=i99999999999999999999;");
   }
 
+  // One entry JavaScript could hold but UTF-8 cannot (a lone surrogate) used to fail the reading of
+  // all of them: the game started from nothing and its first save wrote over the progress.
+  TEST_F(LocalStorageKeyValueStoreTest, AnEntryTheGameCannotReadIsSetAsideAndTheOthersAreKept) {
+    tf_fake_storage_put("trayfall:UserProgressData", "s{\"_currentLevel\":7}");
+    tf_fake_storage_put("trayfall:level", "i7");
+    tf_fake_storage_put_lone_surrogate("trayfall:SoundDataKey", "i", 0);
+    tf_fake_storage_put_lone_surrogate("trayfall:UserProgressData.corrupt", "s", 0);
+    tf_fake_storage_put_lone_surrogate("unreadable:trayfall:SoundDataKey", "taken", 0);
+    tf_fake_storage_put_lone_surrogate("trayfall:odd key", "s", 1);
+    RecordingLogSink log;
+    {
+      LocalStorageKeyValueStore store;
+      EXPECT_EQ(store.Keys(), (std::vector<std::string>{"UserProgressData", "level"}));
+      EXPECT_EQ(store.GetString("UserProgressData"), "{\"_currentLevel\":7}");
+      EXPECT_EQ(log.Of(LogLevel::Error).size(), 3u) << "each entry set aside is named";
+      EXPECT_TRUE(log.Contains(LogLevel::Error,
+                               "\"trayfall:SoundDataKey\" moved to "
+                               "\"unreadable:trayfall:SoundDataKey.2\""));
+      store.SetInt("level", 8);
+      ASSERT_TRUE(store.TryFlush());
+    }
+    EXPECT_TRUE(tf_fake_storage_has_lone_surrogate_at("unreadable:trayfall:SoundDataKey.2"));
+    EXPECT_TRUE(tf_fake_storage_has_lone_surrogate_at("unreadable:trayfall:SoundDataKey"))
+        << "an earlier one set aside stays";
+    EXPECT_TRUE(
+        tf_fake_storage_has_lone_surrogate_at("unreadable:trayfall:UserProgressData.corrupt"));
+    LocalStorageKeyValueStore next;
+    EXPECT_EQ(next.GetInt("level"), 8);
+    EXPECT_EQ(log.Of(LogLevel::Error).size(), 3u) << "set aside once, not again on every visit";
+  }
+
   TEST_F(LocalStorageKeyValueStoreTest, StoresUnderOtherPrefixesDoNotSeeEachOther) {
     LocalStorageKeyValueStore game;
     LocalStorageKeyValueStore other("elsewhere/");
@@ -208,6 +253,6 @@ EM_JS(void, tf_fake_storage_dump_copy, (char* out, int capacity), {
   }
 
   }  // namespace
-  }  // namespace engine
+  }  // namespace platform::storage
 
 #endif  // __EMSCRIPTEN__

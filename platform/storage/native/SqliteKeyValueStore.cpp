@@ -1,11 +1,19 @@
-#include "engine/storage/native/SqliteKeyValueStore.h"
+#include "platform/storage/native/SqliteKeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace platform::storage {
 namespace {
+
+using engine::Log;
 
 constexpr const char* kKindString = "string";
 constexpr const char* kKindInt = "int";
@@ -14,6 +22,11 @@ constexpr const char* kKindInt = "int";
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
   ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// The columns of a row of unknown kind, exactly as read (types included).
+struct ForeignRow : engine::BufferedKeyValueStore::KeptEntry {
+  std::shared_ptr<sqlite3_value> kind, text, number;
 };
 
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
@@ -41,6 +54,21 @@ void BindValue(sqlite3_stmt* stmt, int index, const sqlite3_value* value) {
   }
 }
 
+// The value of a row whose kind, text and integer columns start at `first`; `known` tells
+// whether the kind is one of this build's.
+engine::BufferedKeyValueStore::Value RowValue(sqlite3_stmt* stmt, int first, bool& known) {
+  std::string kind = ColumnText(stmt, first);
+  known = true;
+  if (kind == kKindString) return ColumnText(stmt, first + 1);
+  if (kind == kKindInt) return static_cast<std::int64_t>(sqlite3_column_int64(stmt, first + 2));
+  known = false;
+  auto row = std::make_shared<ForeignRow>();
+  row->kind = ColumnValue(stmt, first);
+  row->text = ColumnValue(stmt, first + 1);
+  row->number = ColumnValue(stmt, first + 2);
+  return std::shared_ptr<const engine::BufferedKeyValueStore::KeptEntry>(std::move(row));
+}
+
 }  // namespace
 
 SqliteOpenResult SqliteKeyValueStore::Open(const std::string& path) {
@@ -52,15 +80,48 @@ SqliteOpenResult SqliteKeyValueStore::Open(const std::string& path) {
     return {nullptr, path + ": cannot open: " + message};
   }
   std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));
-  std::string error = store->Prepare();
-  if (!error.empty()) return {nullptr, error};
+  bool inUse = false;
+  std::string error = store->Lock(inUse);
+  if (error.empty()) error = store->Prepare();
+  if (!error.empty()) return {nullptr, error, inUse};
   return {std::move(store), ""};
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::string path)
     : db_(db), path_(std::move(path)) {}
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { sqlite3_close(db_); }
+// The lock is released after the database is closed, so the next program never opens the file
+// while this one still has it.
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+  sqlite3_close(db_);
+  if (lockFile_ >= 0) ::close(lockFile_);
+}
+
+// flock, not SQLite's own POSIX locks: those last only for a transaction, and closing any other
+// descriptor of the file would drop them. A descriptor of its own holds this lock until the store
+// is gone (or the process, however it ends). A file system without flock gives a warning, not a
+// refusal: the store worked there before it locked.
+std::string SqliteKeyValueStore::Lock(bool& inUse) {
+  lockFile_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lockFile_ < 0) {
+    Log::Warning("Storage: " + path_ + ": cannot open it to lock it (" + std::strerror(errno) +
+                 "); another program could use it at the same time");
+    return {};
+  }
+  if (::flock(lockFile_, LOCK_EX | LOCK_NB) == 0) return {};
+  const int error = errno;
+  ::close(lockFile_);
+  lockFile_ = -1;
+  if (error == EWOULDBLOCK) {
+    inUse = true;
+    return path_ +
+           ": in use by another program (another Trayfall window or simulator has this store "
+           "open); only one may use it at a time";
+  }
+  Log::Warning("Storage: " + path_ + ": cannot lock it (" + std::strerror(error) +
+               "); another program could use it at the same time");
+  return {};
+}
 
 void SqliteKeyValueStore::SetBusyTimeout(int milliseconds) {
   sqlite3_busy_timeout(db_, milliseconds);
@@ -99,77 +160,27 @@ std::string SqliteKeyValueStore::Prepare() {
   int rc;
   while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
     std::string key = ColumnText(select.stmt, 0);
-    std::string kind = ColumnText(select.stmt, 1);
-    if (kind == kKindString) {
-      values_[key] = ColumnText(select.stmt, 2);
-    } else if (kind == kKindInt) {
-      values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.stmt, 3));
-    } else {
+    bool known = true;
+    AddLoaded(key, RowValue(select.stmt, 1, known));
+    if (!known) {
       // Kept as found: a newer build may know the kind, and its owner decides what to do with it.
-      values_[key] = ForeignRow{ColumnValue(select.stmt, 1), ColumnValue(select.stmt, 2),
-                                ColumnValue(select.stmt, 3)};
-      Log::Warning("Storage: " + path_ + ": key \"" + key + "\" has unknown kind \"" + kind +
-                   "\"; kept as it is");
+      Log::Warning("Storage: " + path_ + ": key \"" + key + "\" has unknown kind \"" +
+                   ColumnText(select.stmt, 1) + "\"; kept as it is");
     }
   }
   if (rc != SQLITE_DONE) return Fail("cannot read entries");
   return {};
 }
 
-std::optional<std::string> SqliteKeyValueStore::FindString(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return std::nullopt;
-}
-
-std::optional<std::int64_t> SqliteKeyValueStore::FindInt(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (auto* i = std::get_if<std::int64_t>(&it->second)) return *i;
-  return std::nullopt;
-}
-
-void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  pending_[key] = Value(value);
-}
-
-void SqliteKeyValueStore::SetInt(const std::string& key, std::int64_t value) {
-  values_[key] = value;
-  pending_[key] = Value(value);
-}
-
-void SqliteKeyValueStore::DeleteKey(const std::string& key) {
-  // The memory copy mirrors the file plus pending writes, so a key it lacks is absent or already
-  // pending deletion.
-  if (values_.erase(key) == 0) return;
-  pending_[key] = std::nullopt;
-}
-
-bool SqliteKeyValueStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
-
-std::vector<std::string> SqliteKeyValueStore::Keys() const {
-  std::vector<std::string> keys;
-  keys.reserve(values_.size());
-  for (auto& [k, v] : values_) keys.push_back(k);
-  return keys;
-}
-
-void SqliteKeyValueStore::Flush() {
-  if (!TryFlush())
-    Log::Error("Storage: flush failed, changes kept for the next flush: " + lastError_);
-}
-
-bool SqliteKeyValueStore::RenameKey(const std::string& from, const std::string& to) {
-  auto it = values_.find(from);
-  if (it == values_.end()) return false;
-  if (from == to) return true;
-  Value value = it->second;
-  DeleteKey(from);
-  values_[to] = value;
-  pending_[to] = std::move(value);
-  return true;
+std::optional<SqliteKeyValueStore::Value> SqliteKeyValueStore::ReadFlushed(const std::string& key) {
+  Statement select;
+  if (sqlite3_prepare_v2(db_, "SELECT kind, text_value, int_value FROM entries WHERE key = ?", -1,
+                         &select.stmt, nullptr) != SQLITE_OK)
+    return std::nullopt;
+  BindText(select.stmt, 1, key);
+  if (sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
+  bool known = true;
+  return RowValue(select.stmt, 0, known);
 }
 
 bool SqliteKeyValueStore::WriteChange(const std::string& key, const std::optional<Value>& value) {
@@ -181,10 +192,12 @@ bool SqliteKeyValueStore::WriteChange(const std::string& key, const std::optiona
   if (sqlite3_prepare_v2(db_, sql, -1, &statement.stmt, nullptr) != SQLITE_OK) return false;
   BindText(statement.stmt, 1, key);
   if (value) {
-    if (auto* row = std::get_if<ForeignRow>(&*value)) {
-      BindValue(statement.stmt, 2, row->kind.get());
-      BindValue(statement.stmt, 3, row->text.get());
-      BindValue(statement.stmt, 4, row->number.get());
+    if (auto* kept = std::get_if<std::shared_ptr<const KeptEntry>>(&*value)) {
+      // Only this backend's rows are ever kept in this store.
+      const auto& row = static_cast<const ForeignRow&>(**kept);
+      BindValue(statement.stmt, 2, row.kind.get());
+      BindValue(statement.stmt, 3, row.text.get());
+      BindValue(statement.stmt, 4, row.number.get());
     } else if (auto* s = std::get_if<std::string>(&*value)) {
       sqlite3_bind_text(statement.stmt, 2, kKindString, -1, SQLITE_STATIC);
       BindText(statement.stmt, 3, *s);
@@ -198,27 +211,24 @@ bool SqliteKeyValueStore::WriteChange(const std::string& key, const std::optiona
   return sqlite3_step(statement.stmt) == SQLITE_DONE;
 }
 
-bool SqliteKeyValueStore::TryFlush() {
-  if (pending_.empty()) return true;
+bool SqliteKeyValueStore::WriteChanges(const Changes& changes, std::string& error) {
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    lastError_ = Fail("cannot begin flush");
+    error = Fail("cannot begin flush");
     return false;
   }
-  for (auto& [key, value] : pending_) {
+  for (auto& [key, value] : changes) {
     if (!WriteChange(key, value)) {
-      lastError_ = Fail("cannot write \"" + key + "\"");
+      error = Fail("cannot write \"" + key + "\"");
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
   }
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    lastError_ = Fail("cannot commit flush");
+    error = Fail("cannot commit flush");
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
-  pending_.clear();
-  lastError_.clear();
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform::storage
