@@ -110,15 +110,17 @@ bench: preset-release
 	@# The renderer's frame runs in its own process, so its peak memory is its own.
 	./build/release/bench/trayfall_render_bench
 
-# The bundled levels, their winning scripts, the level list and the README's table, all from the
-# one recipe; the same recipe always gives the same files.
+# The bundled levels, their winning scripts, the level list, docs/levels.md and the plot of the
+# players' win rates, all from the one recipe; the same recipe always gives the same files.
 LEVEL_TOOL := build/release/apps/trayfall-level/trayfall-level
 levels: bootstrap
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target trayfall-level
 	$(LEVEL_TOOL) generate --recipe assets/levels/recipe.json --out-dir assets/levels \
-	  --table build/release/levels-table.md --jobs $(JOBS)
-	@echo "make levels: table of the bundled levels in build/release/levels-table.md (README, \"The bundled levels\")"
+	  --table build/release/levels-table.md --rates docs/levels/rates.csv --jobs $(JOBS)
+	python3 tools/levels/write_docs.py build/release/levels-table.md docs/levels/rates.csv docs/levels.md
+	python3 tools/levels/plot_rates.py docs/levels/rates.csv docs/levels/win-rates.png
+	@echo "make levels: the table of the bundled levels is in docs/levels.md"
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)

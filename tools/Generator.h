@@ -4,8 +4,10 @@
 // (what a player can reach as trays vanish and mystery pieces open); the order is coloured so that
 // it serves the targets with some stacks played before their target comes, which makes them wait
 // in docks; then the level is proven on the model (solved with docks, and proven not winnable
-// without them), rated by the plausible players, and replayed on the real game. Attempts that
-// miss the wanted difficulty are drawn again from the next seed; the closest one is kept.
+// without them), rated by the seeded players (Players.h), and replayed on the real game. Attempts
+// that miss the wanted ranges are drawn again from the next seed, and the closest one is then
+// climbed: pairs of stacks swap their colours and plates while that brings the figures nearer.
+// A level that still misses a range is not made; the error gives the figures reached.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,7 @@
 
 #include "game/content/ProcessedLevelData.h"
 #include "tools/LevelJob.h"
+#include "tools/Players.h"
 
 namespace tools {
 
@@ -36,15 +39,25 @@ struct GenerateSpec {
   int mysteryStacks = 0;
   int mysteryTrays = 0;
   int twins = 0;  // twin pairs
+  // Plates per stack, each stack drawn between these (both 0: every stack has stackSize). The
+  // plates of each target still add up to stackSize x matchQuantity.
+  int minPlates = 0;
+  int maxPlates = 0;
   // How the planned order is coloured: `early` target slots swapped by up to `window` stacks.
   // Few short swaps serve the targets nearly in the order the board empties, which a player can
   // usually win without docks; the default colours it at random.
   int early = 1000;
   int window = 1000;
   std::uint64_t seed = 1;
-  int minDifficulty = 0;
+  int minDifficulty = 0;  // targets the greedy player leaves unserved, in percent
   int maxDifficulty = 100;
+  int minGreedyWins = 0;  // the greedy player's win rate, in percent
+  int maxGreedyWins = 100;
+  int minCarefulWins = 0;  // the careful player's win rate, in percent
+  int maxCarefulWins = 100;
+  int docksNeeded = 0;  // refuse boards that can be won with fewer docks than this (0: any)
   int attempts = 200;
+  int climb = 60;         // colour swaps tried on the closest attempt when none lands in the ranges
   bool needDocks = true;  // refuse boards that can be won without any plate waiting in a dock
   bool tutorial = false;  // the first target's colour stands in stack 1, where the hand points
   int playouts = 200;
@@ -54,14 +67,35 @@ struct GeneratedLevel {
   game::ProcessedLevelData level;
   std::string text;  // the baked file as written
   LevelProof proof;
-  int attempt = 0;  // which attempt was kept (0 first)
+  WinRate greedy;
+  WinRate careful;
+  int docksNeeded = 0;  // fewest docks it can be won with (the reserve dock counts)
+  int attempt = 0;      // which attempt was kept (0 first)
+  int climbed = 0;      // colour swaps kept on it
 };
 
-// Nothing, with the reason in `why`, when no attempt gave a proven level.
+// Why a level was not made. `key` names the spec's field at fault in the recipe's words
+// ("twins", "layers", "difficulty", ...), empty for a failure of every attempt with no one
+// field to blame; `reason` says why.
+struct GenerateError {
+  std::string key;
+  std::string reason;
+  bool refused = false;  // the spec cannot be met by any attempt (checked before the first)
+};
+
+// Nothing, with the reason in `error`, when no attempt gave a proven level inside the ranges.
+std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, GenerateError* error);
 std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, std::string* why = nullptr);
 
+// What in the spec no attempt can meet; nothing when every field can be met.
+std::optional<GenerateError> SpecProblem(const GenerateSpec& spec);
+
 // The tray positions of the layers, listed so that every covering tray follows the trays it
-// covers closely enough for the gray re-check (bottom layer first, covering trays interleaved).
-std::vector<game::TrayData> LayOutTrays(const std::vector<LayerSpec>& layers);
+// covers by at most the five trays the gray re-check reaches (bottom layer first, covering trays
+// interleaved). Empty, with the reason in `why`, when no such listing exists: a tray over the
+// corners where four trays meet needs all four within the five places before it, so a layer over
+// the corners of a grid three trays or more in both directions cannot be listed.
+std::vector<game::TrayData> LayOutTrays(const std::vector<LayerSpec>& layers,
+                                        std::string* why = nullptr);
 
 }  // namespace tools

@@ -69,15 +69,29 @@ class Reader {
       } else if (key == "tutorial") {
         spec.tutorial = Bool(v, at);
       } else if (key == "difficulty") {
-        if (!v.is_array() || v.size() != 2) Fail(at, "expected [lowest, highest]");
-        spec.minDifficulty = Int(v[0], at + "[0]", 0, 100);
-        spec.maxDifficulty = Int(v[1], at + "[1]", spec.minDifficulty, 100);
+        Range(v, at, 0, 100, spec.minDifficulty, spec.maxDifficulty);
+      } else if (key == "greedyWins") {
+        Range(v, at, 0, 100, spec.minGreedyWins, spec.maxGreedyWins);
+      } else if (key == "carefulWins") {
+        Range(v, at, 0, 100, spec.minCarefulWins, spec.maxCarefulWins);
+      } else if (key == "plates") {
+        Range(v, at, 1, 6, spec.minPlates, spec.maxPlates);
+      } else if (key == "docksNeeded") {
+        spec.docksNeeded = Int(v, at, 0, 5);
+      } else if (key == "climb") {
+        spec.climb = Int(v, at, 0, 10000);
       } else {
         Fail(at, "not a recipe key");
       }
     }
     if (spec.stackSize * spec.matchQuantity > 24)
       Fail(path, "stackSize x matchQuantity is above the rack's 24 slots");
+  }
+
+  void Range(const Json& v, const std::string& at, int lo, int hi, int& low, int& high) const {
+    if (!v.is_array() || v.size() != 2) Fail(at, "expected [lowest, highest]");
+    low = Int(v[0], at + "[0]", lo, hi);
+    high = Int(v[1], at + "[1]", low, hi);
   }
 
   std::vector<LayerSpec> Layers(const Json& j, const std::string& path) const {

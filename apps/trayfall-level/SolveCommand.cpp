@@ -7,22 +7,26 @@
 
 #include "apps/trayfall-level/Commands.h"
 #include "apps/trayfall-level/Progress.h"
+#include "game/content/LevelFiles.h"
 #include "game/scene/GameContent.h"
 #include "platform/app/CommandLine.h"
 #include "tools/LevelJob.h"
+#include "tools/Players.h"
 
 namespace level_tool {
 namespace {
 
 const char* const kSolveUsage =
     "usage: trayfall-level solve [--docks N] [--level N] [--script-out FILE] [--solutions DIR]\n"
-    "                            [--max-states N] [--no-replay] FILE...\n"
+    "                            [--max-states N] [--no-replay] [--players] FILE...\n"
     "\n"
     "Finds a winning order of taps for each level as a patient player plays it (every tap's\n"
     "flights settle before the next), or says that none exists, then replays the order on the\n"
     "real game, headless: any difference between the solver's model and the game is an error.\n"
     "Per file it prints the taps, the plates that had to wait in docks, the most waiting at once,\n"
-    "and the difficulty: how many of 200 plausible players (seeded) lose the level.\n"
+    "and the difficulty: the share of the targets the greedy player (seeded, 200 plays) leaves\n"
+    "unserved. With --players it also prints the win rates of the greedy, careful and pace\n"
+    "players (docs/levels.md).\n"
     "\n"
     "options:\n"
     "  --docks N         unlocked docks, 1 to 5 (default: what the level number unlocks: 3 below\n"
@@ -32,6 +36,7 @@ const char* const kSolveUsage =
     "  --solutions DIR   write each winning script as DIR/<level number>.sim\n"
     "  --max-states N    states the search may visit before it gives up (default 3000000)\n"
     "  --no-replay       skip the replay on the game\n"
+    "  --players         the three players' win rates, each over its fixed number of plays\n"
     "  --help, -h        this text\n"
     "\n"
     "exit status: 0 every level is won and its replay agrees, 1 otherwise, 2 usage error\n";
@@ -42,6 +47,7 @@ struct SolveArgs {
   std::string scriptOut;
   std::string solutionsDir;
   tools::ProofOptions proof;
+  bool players = false;
   std::vector<std::string> files;
 };
 
@@ -60,8 +66,7 @@ std::string Describe(const tools::LevelProof& proof) {
   line << "won in " << s.taps.size() << " taps with " << proof.docks << " docks, " << s.waitedPlates
        << " plates waited in docks (at most " << s.peakDocked << " at once), difficulty "
        << proof.difficulty.figure << " (" << proof.difficulty.losses << " of "
-       << proof.difficulty.playouts << " plausible players lose), " << s.states
-       << " states searched";
+       << proof.difficulty.playouts << " greedy plays lose), " << s.states << " states searched";
   if (proof.replayed) line << (proof.replay.ok() ? "; the game agrees" : "; the REPLAY DISAGREES");
   return line.str();
 }
@@ -83,6 +88,9 @@ int ParseSolveArgs(const std::vector<std::string>& raw, SolveArgs& args) {
       a.Skip();
     } else if (arg == "--") {
       optionsDone = true;
+      a.Skip();
+    } else if (arg == "--players") {
+      args.players = true;
       a.Skip();
     } else if (arg == "--no-replay") {
       args.proof.replay = false;
@@ -159,6 +167,17 @@ int Solve(const std::vector<std::string>& raw) {
     for (const auto& p : proof.replay.logProblems) std::cout << "  game log: " << p << "\n";
     if (proof.replayed && !proof.replay.won && proof.replay.disagreements.empty())
       std::cout << "  the game did not win the level\n";
+    if (args.players && text) {
+      const tools::Model model(
+          tools::Board::FromLevel(game::ReadProcessedLevelData({file, *text}), proof.docks));
+      const tools::WinRate greedy = tools::RateGreedy(model);
+      const tools::WinRate careful = tools::RateCareful(model);
+      const tools::WinRate pace = tools::RatePace(*text, level);
+      std::cout << "  players: greedy wins " << greedy.wins << " of " << greedy.plays << " ("
+                << greedy.percent() << " %), careful " << careful.wins << " of " << careful.plays
+                << " (" << careful.percent() << " %), pace " << pace.wins << " of " << pace.plays
+                << " (" << pace.percent() << " %)\n";
+    }
     const bool good = proof.solution.won() && (!proof.replayed || proof.replay.ok());
     if (!good) status = kFailed;
     if (!proof.solution.won()) continue;

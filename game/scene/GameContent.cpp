@@ -11,6 +11,7 @@
 #include "engine/storage/TextFile.h"
 #include "game/content/LevelFiles.h"
 
+#include "game/content/LevelPack.h"
 #include "game/content/Strings.h"
 #include "game/scene/Prefabs.h"
 
@@ -46,6 +47,11 @@ std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
     numbered.emplace_back(number.number, entry.path());
   }
   if (error) throw std::runtime_error(dir + ": cannot list the level folder: " + error.message());
+  // The web page packs the numbered files into one compact file (LevelPack.h).
+  if (numbered.empty()) {
+    const std::string pack = dir + "/" + kLevelPackName;
+    if (auto text = ReadTextFile(pack)) return ReadLevelPack({pack, *text}, dir);
+  }
   std::sort(numbered.begin(), numbered.end());
   // "01.json" beside "1.json" would take one place and shift every later level by one.
   for (std::size_t i = 1; i < numbered.size(); ++i) {

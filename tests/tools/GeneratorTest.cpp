@@ -1,9 +1,13 @@
 // The generator and its recipe: what it makes is proven, needs its docks, comes out the same from
-// the same seed, and a recipe with a mistake is refused with the key path of the mistake.
+// the same seed, boards of three rows and three layers are laid out, options no board can meet are
+// refused naming the option, a missed range says what was reached, and a recipe with a mistake is
+// refused with the key path of the mistake.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,7 @@ TEST_P(LayOutTraysTest, CoversFollowWhatTheyCover) {
     level.allPlates.push_back({game::ColorType::Red, 1, false, false});
     level.allTargets.push_back({"Red", 1});
   }
+  ASSERT_FALSE(level.allTrays.empty());
   const game::LevelCheckResult check = game::CheckLevel(level, tools::BundledPalette());
   EXPECT_TRUE(check.sound());
   EXPECT_TRUE(check.warnings.empty()) << check.warnings.front().Text();
@@ -97,8 +102,152 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"JunctionRow", {{4, 2}, {3, 1}}},
                       LayoutCase{"ThreeLayers", {{3, 2}, {2, 1}, {1, 1}}},
                       LayoutCase{"TwoStoreys", {{4, 2}, {4, 2, 0.0f, 0.0f}}},
-                      LayoutCase{"HalfOffsetColumns", {{3, 1}, {3, 1, 1.0f, 0.0f}}}),
+                      LayoutCase{"HalfOffsetColumns", {{3, 1}, {3, 1, 1.0f, 0.0f}}},
+                      LayoutCase{"ThreeRows", {{3, 3}, {3, 2}}},
+                      LayoutCase{"ThreeRowsUnderColumns", {{3, 3}, {2, 3}}},
+                      LayoutCase{"FourByThree", {{4, 3}, {4, 2}}},
+                      LayoutCase{"ThreeLayersOfThreeRows", {{3, 3}, {3, 2}, {3, 1}}},
+                      LayoutCase{"ThreeLayersOfColumns", {{3, 3}, {2, 3}, {1, 3}}},
+                      LayoutCase{"ThreeLayersStacked", {{3, 2}, {3, 2, 0.0f, 0.0f}, {2, 2}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+// Boards of three rows and of three layers come out proven, with stacks of several sizes.
+TEST(GeneratorTest, MakesThreeRowAndThreeLayerBoards) {
+  struct Case {
+    const char* name;
+    std::vector<tools::LayerSpec> layers;
+    int colors;
+  };
+  for (const Case& c :
+       {Case{"3x3,3x2", {{3, 3}, {3, 2}}, 6}, Case{"3x2,2x2,1x2", {{3, 2}, {2, 2}, {1, 2}}, 5}}) {
+    tools::GenerateSpec spec = MidSized();
+    spec.layers = c.layers;
+    spec.colors = c.colors;
+    spec.minPlates = 2;
+    spec.maxPlates = 4;
+    std::string why;
+    const auto made = tools::GenerateLevel(spec, &why);
+    ASSERT_TRUE(made) << c.name << ": " << why;
+    EXPECT_TRUE(made->proof.proven()) << c.name;
+    EXPECT_TRUE(made->proof.warnings.empty()) << c.name;
+    std::set<float> heights;
+    std::set<int> plates;
+    for (const auto& t : made->level.allTrays) heights.insert(t.position.y);
+    for (const auto& p : made->level.allPlates) plates.insert(p.stackSize);
+    EXPECT_EQ(heights.size(), c.layers.size()) << c.name;
+    EXPECT_GT(plates.size(), 1u) << c.name;
+    EXPECT_GE(*plates.begin(), 2) << c.name;
+    EXPECT_LE(*plates.rbegin(), 4) << c.name;
+  }
+}
+
+struct RefusalCase {
+  std::string name;
+  std::vector<tools::LayerSpec> layers;
+  std::function<void(tools::GenerateSpec&)> change;
+  std::string key;
+  std::string reason;  // a part of it
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+// What no board can meet is refused before any attempt, naming the field and the reason.
+TEST_P(RefusalTest, NamesTheOptionAndTheReason) {
+  const RefusalCase& c = GetParam();
+  tools::GenerateSpec spec;
+  spec.levelNumber = 30;
+  spec.layers = c.layers;
+  c.change(spec);
+  tools::GenerateError error;
+  EXPECT_FALSE(tools::GenerateLevel(spec, &error));
+  EXPECT_TRUE(error.refused);
+  EXPECT_EQ(error.key, c.key);
+  EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusalTest,
+    ::testing::Values(RefusalCase{"TwinsBeyondTheStacks",
+                                  {{3, 2}, {2, 1}},
+                                  [](auto& s) { s.twins = 30; },
+                                  "twins",
+                                  "30 pairs take 60 stacks; this board of 32 stacks"},
+                      RefusalCase{"AllStacksTwins",
+                                  {{3, 2}, {2, 1}},
+                                  [](auto& s) { s.twins = 16; },
+                                  "twins",
+                                  "takes at most 8 pairs"},
+                      RefusalCase{"MysteryStacksBeyondTheStacks",
+                                  {{2, 2}, {2, 1}},
+                                  [](auto& s) { s.mysteryStacks = 99; },
+                                  "mysteryStacks",
+                                  "99 asked; this board of 24 stacks in 6 trays hides at most 18"},
+                      RefusalCase{"MysteryTraysOnASmallBoard",
+                                  {{2, 2}},
+                                  [](auto& s) { s.mysteryTrays = 1; },
+                                  "mysteryTrays",
+                                  "four trays or fewer"},
+                      RefusalCase{"EveryTrayClosed",
+                                  {{3, 2}, {2, 1}},
+                                  [](auto& s) { s.mysteryTrays = 8; },
+                                  "mysteryTrays",
+                                  "closes at most 7"},
+                      RefusalCase{"CornersOfThreeRows",
+                                  {{3, 3}, {2, 2}},
+                                  [](auto&) {},
+                                  "layers",
+                                  "no listing of these trays"},
+                      RefusalCase{"CornersOfFourByThree",
+                                  {{4, 3}, {3, 2}},
+                                  [](auto&) {},
+                                  "layers",
+                                  "no listing of these trays"},
+                      RefusalCase{"CornersUnderAThirdLayer",
+                                  {{3, 3}, {2, 2}, {1, 1}},
+                                  [](auto&) {},
+                                  "layers",
+                                  "no listing of these trays"},
+                      RefusalCase{"FourLayers",
+                                  {{2, 2}, {1, 1}, {1, 1, 0, 0}, {1, 1, 0, 0}},
+                                  [](auto&) {},
+                                  "layers",
+                                  "at most three"},
+                      RefusalCase{"MoreColoursThanTargets",
+                                  {{1, 1}},
+                                  [](auto& s) { s.colors = 5; },
+                                  "colors",
+                                  "5 colours need at least as many targets"},
+                      RefusalCase{"PlatesOutOfRange",
+                                  {{2, 1}},
+                                  [](auto& s) { s.minPlates = 2, s.maxPlates = 7; },
+                                  "plates",
+                                  "within 1 to 6"},
+                      RefusalCase{"MoreDocksThanTheLevelHas",
+                                  {{2, 1}},
+                                  [](auto& s) {
+                                    s.levelNumber = 3;
+                                    s.docksNeeded = 4;
+                                  },
+                                  "docksNeeded",
+                                  "level 3 has 3"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+// A range no attempt reaches is an error giving the closest figure, after the attempts and the
+// climb; nothing is made.
+TEST(GeneratorTest, AMissedRangeSaysWhatWasReached) {
+  tools::GenerateSpec spec = MidSized();
+  spec.attempts = 10;
+  spec.climb = 5;
+  spec.minDifficulty = 0;
+  spec.maxDifficulty = 2;
+  tools::GenerateError error;
+  EXPECT_FALSE(tools::GenerateLevel(spec, &error));
+  EXPECT_FALSE(error.refused);
+  EXPECT_EQ(error.key, "difficulty");
+  EXPECT_NE(error.reason.find("reached difficulty "), std::string::npos) << error.reason;
+  EXPECT_NE(error.reason.find("(wanted 0-2)"), std::string::npos) << error.reason;
+}
 
 struct RecipeCase {
   std::string name;
@@ -134,6 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecipeCase{"TargetLargerThanTheRack",
                    R"({"defaults": {"stackSize": 5, "matchQuantity": 5}, "levels": [{"file": 1}]})",
                    "defaults: stackSize x matchQuantity is above the rack's 24 slots"},
+        RecipeCase{"PlatesOutOfRange", R"({"levels": [{"file": 1, "plates": [0, 3]}]})",
+                   "levels[0].plates[0]: 0 is outside 1 to 6"},
+        RecipeCase{"WinRateAboveAHundred", R"({"levels": [{"file": 1, "carefulWins": [50, 120]}]})",
+                   "levels[0].carefulWins[1]: 120 is outside 50 to 100"},
         RecipeCase{"DifficultyUpsideDown", R"({"levels": [{"file": 1, "difficulty": [50, 10]}]})",
                    "levels[0].difficulty[1]: 10 is outside 50 to 100"}),
     [](const ::testing::TestParamInfo<RecipeCase>& info) { return info.param.name; });

@@ -1,7 +1,8 @@
 // The model against the real game off the winning path: seeded plausible plays of bundled levels
-// (mystery stacks, mystery trays, twins, three and five docks), mostly ending in a loss, replayed
-// tap by tap on the game. Every state at rest and the end (won, lost by the reserve dock, by the
-// delayed check or by a board with no move left) must be the same.
+// (mystery stacks, mystery trays, twins, three and five docks, three layers, stacks of one to six
+// plates), mostly ending in a loss, replayed tap by tap on the game. Every state at rest and the
+// end (won, lost by the reserve dock, by the delayed check or by a board with no move left) must
+// be the same.
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,14 @@ TEST(ModelAgreementPartWayTest, TheReplayReachesThePlatesAPartWayTapLeftStanding
 
 INSTANTIATE_TEST_SUITE_P(
     Plays, ModelAgreementTest,
-    ::testing::Values(PlayCase{"ThreeDocks", 3, 1}, PlayCase{"ThreeDocksAgain", 4, 2},
-                      PlayCase{"FourDocksHard", 5, 3}, PlayCase{"MysteryStacks", 8, 4},
-                      PlayCase{"FiveDocks", 11, 5}, PlayCase{"MysteryTray", 20, 6},
-                      PlayCase{"MysteryTrayAgain", 21, 7}, PlayCase{"Twins", 25, 8},
-                      PlayCase{"TwinsAndThreePerTarget", 33, 9}, PlayCase{"TwoStoreys", 57, 10},
-                      PlayCase{"TwoMysteryTrays", 63, 11}, PlayCase{"ThreeTwinPairs", 85, 12}),
+    ::testing::Values(PlayCase{"ThreeDocks", 3, 1}, PlayCase{"ThreeDocksAgain", 2, 2},
+                      PlayCase{"FourDocks", 5, 3}, PlayCase{"MysteryStacks", 8, 4},
+                      PlayCase{"FiveDocksLargeAndHard", 12, 5},
+                      PlayCase{"StacksOfTwoToFourPlates", 16, 6}, PlayCase{"MysteryTray", 20, 7},
+                      PlayCase{"MysteryTrayAgain", 21, 8}, PlayCase{"Twins", 25, 9},
+                      PlayCase{"ThreeLayers", 43, 10},
+                      PlayCase{"TwoMysteryTraysAndStacksOfUpToSix", 130, 11},
+                      PlayCase{"ThreeTwinPairsOnThreeLayers", 223, 12}),
     [](const ::testing::TestParamInfo<PlayCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The bundled levels in one compact text file, as the web page packs them (levels/levels.pack,
+// written by scripts/web/pack-assets.mjs): the same levels as the folder's numbered JSON files in
+// fewer bytes, which matters once the page is compressed. One level per line, fields separated by
+// tabs:
+//
+//   FILE  LEVELNUMBER  BOXSIZE  STACKSIZE  MATCHQUANTITY  PLATES  TARGETS  TRAYS
+//
+//   - PLATES: one token per stack, in order: the letter of code colour + 11 (mystery) + 22
+//     (twin) in "A-Za-r", then the stack's plates in decimal when they differ from STACKSIZE;
+//   - TARGETS: one letter per target, in order, its colour's value as a stack code, then '*' and
+//     its quantity when that differs from MATCHQUANTITY;
+//   - TRAYS: 'x,y,z' per tray separated by ';', an 'm' after z for a mystery tray; idx is the
+//     tray's place in the list.
+//
+// Each level comes out as the JSON text of its file (named DIR/FILE.json), so everything after the
+// loader reads what it reads from the folder.
+
+#include <string>
+#include <vector>
+
+#include "game/content/TextAsset.h"
+
+namespace game {
+
+inline constexpr const char* kLevelPackName = "levels.pack";
+
+// The levels of a pack, in its line order. Throws std::runtime_error naming the pack, the line and
+// what is wrong.
+std::vector<TextAsset> ReadLevelPack(const TextAsset& pack, const std::string& dir);
+
+}  // namespace game
