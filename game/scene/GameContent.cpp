@@ -10,7 +10,6 @@
 
 #include "engine/storage/TextFile.h"
 #include "game/content/LevelFiles.h"
-
 #include "game/content/LevelPack.h"
 #include "game/content/Strings.h"
 #include "game/scene/Prefabs.h"
