@@ -189,14 +189,16 @@ double PlayPaceOnce(const std::string& levelText, int levelNumber, std::uint64_t
     }
   } unsubscribe{&watch};
   game.Start();
-  game.Settle();
+  platform::ScriptRunner& runner = game.runner();
+  runner.Settle();
   game::CoreGameplay* core = game.refs().coreGameplay;
-  if (!core || game.builtStacks().empty())
+  const platform::StackBook& book = runner.stacks();
+  if (!core || book.size() == 0)
     throw std::runtime_error("the game built no level from it");
   const std::size_t targets = core->allTargets().size();
   std::size_t leastLeft = targets;
   Rng rng{seed};
-  const double limit = 4.0 * kPaceInterval * static_cast<double>(game.builtStacks().size()) + 30.0;
+  const double limit = 4.0 * kPaceInterval * static_cast<double>(book.size()) + 30.0;
   for (double t = 0.0; t < limit && watch.wins == 0 && watch.losses == 0; t += kPaceInterval) {
     leastLeft = std::min(leastLeft, core->allTargets().size());
     const int current = core->currentTarget ? static_cast<int>(core->currentTarget->color) : -1;
@@ -208,22 +210,21 @@ double PlayPaceOnce(const std::string& levelText, int levelNumber, std::uint64_t
     }
     std::vector<int> pool;
     int best = -1;
-    const auto& built = game.builtStacks();
-    for (std::size_t s = 0; s < built.size(); ++s) {
-      const game::Plate* plate = built[s].get();
+    for (int s = 0; s < book.size(); ++s) {
+      const game::Plate* plate = book.StandingAt(s);
       if (!plate || plate->isClicked || !plate->IsPlayable()) continue;
       const int liking = Liking(static_cast<int>(plate->colorInfo), current, next, waiting);
       if (liking > best) {
         best = liking;
         pool.clear();
       }
-      if (liking == best) pool.push_back(static_cast<int>(s));
+      if (liking == best) pool.push_back(s);
     }
     if (!pool.empty())
-      game.Tap(pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))]);
-    game.Advance(kPaceInterval);
+      runner.TapStack(pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))]);
+    runner.Advance(kPaceInterval);
   }
-  game.Settle();
+  runner.Settle();
   if (watch.wins > 0 && watch.losses == 0) return 1.0;
   return static_cast<double>(targets - std::min(targets, leastLeft)) /
          static_cast<double>(std::max<std::size_t>(1, targets));

@@ -87,8 +87,8 @@ nlohmann::ordered_json Layout(WebGame& game) {
     layout["fingertip"] = OnPage(game, tutorial->fingertip());
     layout["hint"] = RectOnPage(game, hint->screenRect());
     int pointed = -1;
-    for (std::size_t i = 0; i < game.builtStacks().size(); ++i) {
-      if (game.builtStacks()[i].get() == tutorial->pointedStack()) pointed = static_cast<int>(i);
+    for (int i = 0; i < game.stacks().size(); ++i) {
+      if (game.stacks().StandingAt(i) == tutorial->pointedStack()) pointed = i;
     }
     layout["pointed"] = pointed;
   }
