@@ -193,8 +193,7 @@ double PlayPaceOnce(const std::string& levelText, int levelNumber, std::uint64_t
   runner.Settle();
   game::CoreGameplay* core = game.refs().coreGameplay;
   const platform::StackBook& book = runner.stacks();
-  if (!core || book.size() == 0)
-    throw std::runtime_error("the game built no level from it");
+  if (!core || book.size() == 0) throw std::runtime_error("the game built no level from it");
   const std::size_t targets = core->allTargets().size();
   std::size_t leastLeft = targets;
   Rng rng{seed};

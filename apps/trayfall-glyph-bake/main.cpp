@@ -8,8 +8,8 @@
 //
 // Bakes printable ASCII plus every character of the FILEs as signed-distance glyphs: of every text
 // of a string table (a ".json" file: an object of key to text), of the string literals of any other
-// file (C++ source). Exit status 1, naming each character, its key or source line and the font, when
-// the font lacks one of them: a text the game can show must never come out as a missing-glyph
+// file (C++ source). Exit status 1, naming each character, its key or source line and the font,
+// when the font lacks one of them: a text the game can show must never come out as a missing-glyph
 // box, so the build stops instead. Status 2 for a usage error or a file that cannot be read.
 
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -106,11 +106,10 @@ std::vector<InputManager::Pickable> InputManager::PickablesUnder(glm::vec2 point
     if (object->layer != plateLayer) continue;
     // Far from the point on screen, whatever its shape: not worth drawing its outline.
     const engine::OrientedBox box = collider->worldBox();
-    const float reach = glm::length(box.halfAxes[0]) + glm::length(box.halfAxes[1]) +
-                        glm::length(box.halfAxes[2]);
-    if (camera->orthographic &&
-        glm::distance(glm::vec2(camera->WorldToScreenPoint(box.center)), point) >
-            reach * pixelsPerUnit + slop)
+    const float reach =
+        glm::length(box.halfAxes[0]) + glm::length(box.halfAxes[1]) + glm::length(box.halfAxes[2]);
+    if (camera->orthographic && glm::distance(glm::vec2(camera->WorldToScreenPoint(box.center)),
+                                              point) > reach * pixelsPerUnit + slop)
       continue;
     Plate* plate = object->GetComponent<Plate>();
     const ScreenPolygon outline = ScreenOutline(*camera, *collider, plate != nullptr);

@@ -161,11 +161,13 @@ void TutorialHand(UiPainter& p, float turn) {
     const Color k = pass == 0 ? outline : skin;
     p.Box(at({-0.18f, 0.3f}), {0.15f + g, 0.5f + g}, 0.15f + g, k, k, 0.0f, turn);  // index finger
     p.Box(at({0.12f, -0.32f}), {0.46f + g, 0.42f + g}, 0.28f + g, k, k, 0.0f, turn);  // palm
-    p.Box(at({-0.38f, -0.28f}), {0.12f + g, 0.26f + g}, 0.12f + g, k, k, 0.0f, 0.7f + turn);  // thumb
+    p.Box(at({-0.38f, -0.28f}), {0.12f + g, 0.26f + g}, 0.12f + g, k, k, 0.0f,
+          0.7f + turn);  // thumb
     for (float x : {0.08f, 0.34f})
       p.Box(at({x, 0.06f}), {0.13f + g, 0.2f + g}, 0.13f + g, k, k, 0.0f, turn);
   }
-  p.Box(at({-0.18f, 0.66f}), {0.08f, 0.08f}, 0.06f, Hex(0xFFD8C2), Hex(0xFFD8C2), 0.0f, turn);  // the nail
+  p.Box(at({-0.18f, 0.66f}), {0.08f, 0.08f}, 0.06f, Hex(0xFFD8C2), Hex(0xFFD8C2), 0.0f,
+        turn);  // the nail
 }
 
 }  // namespace game::look::icons

@@ -17,10 +17,10 @@ void NotificationController::Start() {
   NotificationSettings* settings = NotificationSettings::Instance();
   if (!settings) return;
   // The settings may name string keys for their texts, in the language in use.
-  service->RegisterNotificationChannel(settings->channelId, game::Strings::TextOrKey(settings->chanelName),
-                                       game::Strings::TextOrKey(settings->channelDescription), settings->canBypassDnd,
-                                       settings->canShowBadge, settings->enableLights,
-                                       settings->enableVibration);
+  service->RegisterNotificationChannel(
+      settings->channelId, game::Strings::TextOrKey(settings->chanelName),
+      game::Strings::TextOrKey(settings->channelDescription), settings->canBypassDnd,
+      settings->canShowBadge, settings->enableLights, settings->enableVibration);
 }
 
 void NotificationController::OnApplicationFocus(bool focus) {

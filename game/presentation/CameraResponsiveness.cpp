@@ -91,7 +91,8 @@ void CameraResponsiveness::SetXOffsetForWideDevice(engine::Transform* target) {
   // further left than the current target's rack it would hide behind that one. The waiting target
   // goes left only as far as it stays in view and clear of the current one.
   x = std::max(x, edge.x + rackLeftReach);
-  if (currentTargetAnchor) x = std::max(x, currentTargetAnchor->position().x + rackLength + rackGap);
+  if (currentTargetAnchor)
+    x = std::max(x, currentTargetAnchor->position().x + rackLength + rackGap);
   position.x = std::min(position.x, x);
   target->SetPosition(position);
 }

@@ -4,11 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Layers.h"
-#include "game/board/Tray.h"
-#include "game/content/BoardRules.h"
-#include "game/content/LevelInfo.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,6 +15,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
+#include "game/board/Tray.h"
+#include "game/content/BoardRules.h"
+#include "game/content/LevelInfo.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
 #include "game/gameplay/SingleDockSlot.h"
@@ -464,7 +464,8 @@ void VisualLayer::ShowUncoveredStacks(Tray* vanishing, int index) {
       for (const auto& hit : engine::Physics::RaycastAll(stack->transform()->position(),
                                                          engine::kWorldUp, kCoverReach, mask)) {
         engine::GameObject* cover = hit.gameObject();
-        if (!cover || !cover->transform().IsChildOf(vanishing->transform())) onlyByVanishing = false;
+        if (!cover || !cover->transform().IsChildOf(vanishing->transform()))
+          onlyByVanishing = false;
       }
       if (!onlyByVanishing) continue;
       stack->RevertToOriginalColor();
@@ -483,7 +484,8 @@ void VisualLayer::MarkReserveDock() {
     if (!dock) continue;
     const bool isReserve = i == reserve;
     // The dock's slab and its places: the first time, their own look is kept to come back to.
-    std::vector<engine::MeshRenderer*> renderers{dock->gameObject()->GetComponent<engine::MeshRenderer>()};
+    std::vector<engine::MeshRenderer*> renderers{
+        dock->gameObject()->GetComponent<engine::MeshRenderer>()};
     for (engine::Transform* child : dock->transform()->children()) {
       if (child->gameObject()->GetComponent<SingleDockSlot>())
         renderers.push_back(child->gameObject()->GetComponent<engine::MeshRenderer>());

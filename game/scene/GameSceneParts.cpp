@@ -1,5 +1,5 @@
-#include "game/ui/LocalizedText.h"
 #include "game/scene/GameSceneParts.h"
+#include "game/ui/LocalizedText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

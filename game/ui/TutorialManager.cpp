@@ -14,8 +14,8 @@
 #include "game/board/Plate.h"
 #include "game/input/InputManager.h"
 #include "game/input/ScreenOutline.h"
-#include "game/presentation/BoardFraming.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/ui/GameEvents.h"
 
 namespace game {
@@ -131,8 +131,8 @@ bool TutorialManager::PlaceHand() {
   const float handWidth = rect ? rect->screenRect().width : 0.0f;
   fromTheRight_ = static_cast<float>(engine::Screen::width()) - right.x >= kRoomBeside * handWidth;
   const glm::vec2 tip = fromTheRight_ ? kFingertipLeft : kFingertip;
-  handScreenPosition_ = fromTheRight_ ? glm::vec3(right.x + gap, right.y, 0.0f)
-                                      : glm::vec3(low.x, low.y - gap, 0.0f);
+  handScreenPosition_ =
+      fromTheRight_ ? glm::vec3(right.x + gap, right.y, 0.0f) : glm::vec3(low.x, low.y - gap, 0.0f);
   if (rect) {
     rect->pivot = fromTheRight_ ? glm::vec2(0.0f, tip.y) : glm::vec2(tip.x, 1.0f);
     rect->SetScreenPosition(glm::vec2(handScreenPosition_));
@@ -159,7 +159,8 @@ void TutorialManager::PlaceHint() {
   const float below = docks.yMin() - gap - safe.yMin();
   float labelBottom = safe.yMax();
   if (LevelManager::instance && LevelManager::instance->levelTextHolder) {
-    if (auto* label = LevelManager::instance->levelTextHolder->GetComponent<engine::RectTransform>())
+    if (auto* label =
+            LevelManager::instance->levelTextHolder->GetComponent<engine::RectTransform>())
       labelBottom = label->screenRect().yMin();
   }
   const float above = labelBottom - (racks.yMax() + gap);

@@ -10,8 +10,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/content/StringKeys.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/UserProgressModel.h"
 #include "game/notifications/NotificationController.h"
+#include "game/progress/UserProgressModel.h"
 #include "game/ui/GameEvents.h"
 #include "game/ui/LocalizedText.h"
 
@@ -121,8 +121,9 @@ void UIManager::QuitGame() {
   if (notificationController) {
     notificationController->SetNotificationOnApplicationQuit();
   } else {
-    engine::Log::Error("Interface: UIManager has no notificationController; quitting without "
-                       "setting the reminders");
+    engine::Log::Error(
+        "Interface: UIManager has no notificationController; quitting without "
+        "setting the reminders");
     engine::Services::Application().Quit();
   }
 }

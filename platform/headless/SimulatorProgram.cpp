@@ -1,9 +1,9 @@
 #include "platform/headless/SimulatorProgram.h"
 
 #include <exception>
-#include <stdexcept>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "game/content/LevelFiles.h"

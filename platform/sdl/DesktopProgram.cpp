@@ -1,11 +1,11 @@
 #include "platform/sdl/DesktopProgram.h"
 
 #include <chrono>
-#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/Log.h"

@@ -20,10 +20,10 @@
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
 #include "game/input/InputManager.h"
-#include "game/presentation/BoardFraming.h"
-#include "game/ui/TutorialManager.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/TutorialManager.h"
 #include "platform/web/WebGame.h"
 
 namespace {
@@ -109,9 +109,9 @@ nlohmann::ordered_json Layout(WebGame& game) {
 // Every control on screen by name (the first of a name, as Scene::Find sees it).
 nlohmann::ordered_json Controls(WebGame& game) {
   nlohmann::ordered_json controls = nlohmann::ordered_json::object();
-  for (const char* name : {"NextButton", "SettingsButton", "ToggleSFX", "ToggleHaptic",
-                           "ResumeButton", "ReplayButton", "ContinueButton", "PlayButton",
-                           "QuitButton", "ToggleColorSymbols", "LanguageButton"}) {
+  for (const char* name :
+       {"NextButton", "SettingsButton", "ToggleSFX", "ToggleHaptic", "ResumeButton", "ReplayButton",
+        "ContinueButton", "PlayButton", "QuitButton", "ToggleColorSymbols", "LanguageButton"}) {
     engine::GameObject* o = game.app().scene().Find(name);
     auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
     if (rect) controls[name] = OnPage(game, rect->screenRect().center());

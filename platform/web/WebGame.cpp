@@ -217,7 +217,8 @@ void WebGame::Frame() {
 void WebGame::ShowQuit() {
   quit_ = true;
   store_->Flush();
-  ShowSaved(game::Strings::Get(game::keys::kSavedCaption), game::Strings::Get(game::keys::kSavedText),
+  ShowSaved(game::Strings::Get(game::keys::kSavedCaption),
+            game::Strings::Get(game::keys::kSavedText),
             game::Strings::Get(game::keys::kSavedPlayAgain));
 }
 

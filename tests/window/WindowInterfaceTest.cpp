@@ -186,14 +186,16 @@ TEST(WindowInterfaceTest, QuitOnTheExitPanelEndsTheProgram) {
   ASSERT_NE(quit, nullptr);
   const glm::vec2 at = quit->GetComponent<engine::RectTransform>()->screenRect().center();
   ScriptedShot shot("settle\nback\nwait 1\ntouch " + std::to_string(at.x) + " " +
-                    std::to_string(at.y) + "\nlift\nwait 1\n", 3);
+                        std::to_string(at.y) + "\nlift\nwait 1\n",
+                    3);
   ASSERT_EQ(shot.result.status, 0) << shot.result.err;
   EXPECT_TRUE(shot.image.empty()) << "the script went on after Quit";
   EXPECT_TRUE(shot.twin->state()["quit"].get<bool>());
   const std::string log =
       game::ReadTextFile((shot.dir.path() / "data/trayfall/trayfall.log").string()).value_or("");
   EXPECT_NE(log.find("Notifications: reminder"), std::string::npos) << log;
-  auto opened = platform::storage::SqliteKeyValueStore::Open((shot.dir.path() / "store.db").string());
+  auto opened =
+      platform::storage::SqliteKeyValueStore::Open((shot.dir.path() / "store.db").string());
   ASSERT_TRUE(opened) << opened.error;
   const auto stored = opened.store->FindString(game::UserProfileConstant::KeyUserProgress);
   ASSERT_TRUE(stored);

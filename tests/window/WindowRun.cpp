@@ -108,7 +108,8 @@ ScriptedShot::ScriptedShot(const std::string& script, int level) {
     twinStore.SetString(game::UserProfileConstant::KeyUserProgress, ProgressAt(level));
   }
   // In the game's own language, as the twin (which has no device language) speaks it.
-  result = RunTrayfall(dir, {"--seed", "1", "--store", storeFile, "--lang", "zh", "--script", file});
+  result =
+      RunTrayfall(dir, {"--seed", "1", "--store", storeFile, "--lang", "zh", "--script", file});
   image = LoadPng(shot);
   KeepForPeople(shot);
   platform::SimulatorOptions options;

@@ -218,9 +218,9 @@ TEST(AppTest, AResizeRefitsTheCameraAndResizingBackRestoresTheView) {
       // Both anchors stand under the targets' root, which the board's framing may scale.
       const auto* fit = run.app->refs().cameraResponsiveness;
       const auto* levels = run.app->refs().levelManager;
-      EXPECT_GE(levels->targetPosition2->localPosition().x -
-                    levels->targetPosition1->localPosition().x,
-                fit->rackLength);
+      EXPECT_GE(
+          levels->targetPosition2->localPosition().x - levels->targetPosition1->localPosition().x,
+          fit->rackLength);
     }
 
     resize.screen = platform::ScreenChange{1080, 2400, std::nullopt};

@@ -3,8 +3,8 @@
 // stack, a target's rack, a plate in flight). No stored pictures: each check compares with the
 // palette the level was built from. Every picture is also written to gl-shots/ for a person.
 
-#include "game/presentation/BoardFraming.h"
 #include <gtest/gtest.h>
+#include "game/presentation/BoardFraming.h"
 
 #include <algorithm>
 #include <limits>

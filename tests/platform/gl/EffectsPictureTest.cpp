@@ -2,8 +2,8 @@
 // in its start colour, the streak a flying plate leaves, and the board through a perspective
 // camera. Pixels are read where the engine's camera puts things.
 
-#include "game/presentation/BoardFraming.h"
 #include <gtest/gtest.h>
+#include "game/presentation/BoardFraming.h"
 
 #include <string>
 
