@@ -12,7 +12,7 @@
 #include "game/gameplay/Target.h"
 #include "game/ui/ColorSymbols.h"
 #include "game/ui/SettingsPanel.h"
-#include "tests/game/sim/SimTestSupport.h"
+#include "tests/platform/headless/SimTestSupport.h"
 #include "tests/game/ui/UiScenario.h"
 
 using game::ColorType;

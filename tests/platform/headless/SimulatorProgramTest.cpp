@@ -4,7 +4,7 @@
 
 #include "game/progress/UserProfileConstant.h"
 #include "game/scene/GameContent.h"
-#include "tests/game/sim/SimTestSupport.h"
+#include "tests/platform/headless/SimTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 #ifndef __EMSCRIPTEN__

@@ -13,7 +13,7 @@
 #include "game/scene/GameContent.h"
 #include "platform/gl/ui/UiRenderer.h"
 #include "platform/storage/native/SqliteKeyValueStore.h"
-#include "tests/window/WindowRun.h"
+#include "tests/platform/sdl/WindowRun.h"
 
 using window_test::Distance;
 using window_test::ScriptedShot;

@@ -10,7 +10,7 @@
 #include "game/scene/GameContent.h"
 #include "platform/sdl/DataFolder.h"
 #include "tests/support/GameFixture.h"
-#include "tests/window/WindowRun.h"
+#include "tests/platform/sdl/WindowRun.h"
 
 using testing_support::GameFixture;
 

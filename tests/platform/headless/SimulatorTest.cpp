@@ -4,7 +4,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "game/scene/GameContent.h"
-#include "tests/game/sim/SimTestSupport.h"
+#include "tests/platform/headless/SimTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 using sim_test::SimRun;

@@ -8,7 +8,7 @@
 #include "platform/storage/native/SqliteKeyValueStore.h"
 #endif
 #include "game/progress/UserProfileConstant.h"
-#include "tests/game/sim/SimTestSupport.h"
+#include "tests/platform/headless/SimTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 using sim_test::SimRun;

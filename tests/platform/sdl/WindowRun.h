@@ -12,7 +12,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Rect.h"
 #include "engine/storage/MemoryKeyValueStore.h"
-#include "tests/game/sim/SimTestSupport.h"
+#include "tests/platform/headless/SimTestSupport.h"
 
 namespace window_test {
 

@@ -11,7 +11,7 @@
 #include "game/level/LevelManager.h"
 #include "platform/script/ScriptRunner.h"
 #include "tests/game/level/LevelTestSupport.h"
-#include "tests/game/sim/SimTestSupport.h"
+#include "tests/platform/headless/SimTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 using level_tests::Files;

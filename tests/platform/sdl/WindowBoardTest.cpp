@@ -16,7 +16,7 @@
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/TutorialManager.h"
-#include "tests/window/WindowRun.h"
+#include "tests/platform/sdl/WindowRun.h"
 
 using window_test::ScriptedShot;
 

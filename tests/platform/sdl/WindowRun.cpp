@@ -1,4 +1,4 @@
-#include "tests/window/WindowRun.h"
+#include "tests/platform/sdl/WindowRun.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
