@@ -24,6 +24,8 @@ inline constexpr const char* kExitCaption = "exit.caption";
 inline constexpr const char* kExitContinue = "exit.continue";
 inline constexpr const char* kExitQuit = "exit.quit";
 inline constexpr const char* kHardCaption = "hard.caption";
+// Asked once on a hard level before Give up skips it.
+inline constexpr const char* kGiveUpQuestion = "settings.giveUpQuestion";
 inline constexpr const char* kMysteryPlateCaption = "milestone.mysteryPlate.caption";
 inline constexpr const char* kMysteryPlateText = "milestone.mysteryPlate.text";
 inline constexpr const char* kMysteryTrayCaption = "milestone.mysteryTray.caption";
@@ -39,7 +41,7 @@ inline constexpr const char* kReminderChannelName = "reminder.channel.name";
 inline constexpr const char* kReminderChannelDescription = "reminder.channel.description";
 
 // Every key, the notification settings' and the colour symbols' included.
-inline constexpr std::array<std::string_view, 47> kAll = {
+inline constexpr std::array<std::string_view, 48> kAll = {
     kLanguageName,
     kLevelLabel,
     kLevelHard,
@@ -56,6 +58,7 @@ inline constexpr std::array<std::string_view, 47> kAll = {
     kExitContinue,
     kExitQuit,
     kHardCaption,
+    kGiveUpQuestion,
     kMysteryPlateCaption,
     kMysteryPlateText,
     kMysteryTrayCaption,

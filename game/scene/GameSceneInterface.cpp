@@ -148,8 +148,7 @@ void BuildSettingsPanel(Scene& s, GameObject* safeArea, InterfaceParts& parts) {
                    if (panel) panel->SetActive(false);
                  });
   settingsComponent->GiveUp->gameObject()->SetActive(false);
-  engine::Text* giveUpQuestion =
-      Label(s, "GiveUpQuestion", settings.window, "真的放弃吗？再点一次");
+  engine::Text* giveUpQuestion = Label(s, "GiveUpQuestion", settings.window, keys::kGiveUpQuestion);
   Place(giveUpQuestion, {0.0f, -12.0f}, {820.0f, 90.0f});
   Style(giveUpQuestion, 52.0f, kHardRed, 6.0f, kLabelRim);
   giveUpQuestion->resizeTextForBestFit = true;

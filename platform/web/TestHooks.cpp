@@ -39,8 +39,8 @@ nlohmann::ordered_json OnPage(const WebGame& game, glm::vec2 screen) {
 
 nlohmann::ordered_json Stacks(WebGame& game) {
   nlohmann::ordered_json stacks = nlohmann::ordered_json::array();
-  for (const auto& entry : game.stacks().entries()) {
-    const game::Plate* stack = entry.plate.get();
+  for (const auto& booked : game.stacks().entries()) {
+    const game::Plate* stack = booked.plate.get();
     if (!stack || stack->isClicked || !stack->gameObject()->activeInHierarchy()) {
       stacks.push_back(nullptr);
       continue;

@@ -15,11 +15,14 @@
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
 #include "game/gameplay/SingleDockSlot.h"
+#include "game/input/InputManager.h"
 #include "game/input/ScreenOutline.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/presentation/VisualLayer.h"
 #include "game/scene/GameScene.h"
 #include "tests/game/ui/UiScenario.h"
+#include "tests/support/FormerLevels.h"
 #include "tests/support/GameFixture.h"
 
 namespace game {
@@ -72,9 +75,10 @@ TEST(DockWarningTest, TheLastUnlockedDockWearsTheReserveLookFromTheStart) {
   }
 }
 
-// Level 3's bottom layer has stacks under the upper tray: gray, refused.
+// The former level 3's bottom layer has stacks under the upper tray: gray, refused.
 TEST(NudgeTest, ARefusedTapShakesTheStackSilentlyAndItComesBackToItsPlace) {
   GameSetup setup;
+  setup.levels = testing_support::FormerBundledLevels();
   setup.startLevel = 3;
   GameFixture f(setup);
   f.Start();
@@ -93,11 +97,16 @@ TEST(NudgeTest, ARefusedTapShakesTheStackSilentlyAndItComesBackToItsPlace) {
     glm::vec2 centre(0.0f);
     for (glm::vec2 p : outline) centre += p;
     centre /= static_cast<float>(outline.size());
+    // Clear of every other stack by more than the slop a near miss is given, so that the touch
+    // can only mean this one.
+    const float clear = 2.0f * InputManager::kTouchSlop * BoardFraming::PixelsPerReferencePixel();
     for (glm::vec2 p : outline) {
       const glm::vec2 probe = centre + (p - centre) * 0.8f;
       bool covered = false;
       for (int j = 0; f.stack(j); ++j) {
-        if (j != i && PolygonContains(ScreenOutline(camera, *f.stack(j)->b_collider, true), probe))
+        if (j == i) continue;
+        const ScreenPolygon other = ScreenOutline(camera, *f.stack(j)->b_collider, true);
+        if (PolygonContains(other, probe) || DistanceToPolygon(other, probe) < clear)
           covered = true;
       }
       if (!covered) {

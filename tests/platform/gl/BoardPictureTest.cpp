@@ -12,6 +12,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
 #include "game/board/Tray.h"
@@ -240,11 +241,21 @@ TEST_F(BoardPictureTest, PlatesInFlightAreDrawnWhereTheyAreInTheirColour) {
   OpenLevel(12);
   ASSERT_TRUE(shot_.fixture().Tap(40));
   shot_.fixture().Advance(0.12);
+  // The scene samples trails as it runs, so by now each plate's trail streams behind it over the
+  // plates launched before it; the plates themselves are what this looks at.
+  for (const auto& entry : shot_.fixture().runner().stacks().entries()) {
+    if (game::Plate* stack = entry.plate.get(); stack && stack->isClicked) {
+      for (const auto& plate : stack->singlePlates) {
+        if (plate && plate->trail) plate->trail->SetEnabled(false);
+      }
+    }
+  }
   DrawAndSave("level12-flight");
   int airborne = 0;
   for (const auto& entry : shot_.fixture().runner().stacks().entries()) {
     game::Plate* stack = entry.plate.get();
-    if (stack == nullptr) continue;
+    // Only the played stack's plates fly; the upper layer's stand above the height too.
+    if (stack == nullptr || !stack->isClicked) continue;
     for (const auto& plate : stack->singlePlates) {
       if (!plate || plate->transform()->position().y < 0.6f) continue;
       ++airborne;
