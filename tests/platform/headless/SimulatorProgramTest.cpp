@@ -207,7 +207,7 @@ TEST(SimulatorProgramTest, AStoreFileCarriesTheProgressToTheNextRun) {
 TEST(SimulatorProgramTest, JsonLinesEscapeStoredTextThatIsNotUtf8) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "the store file is SQLite, which the web build leaves out";
-#endif
+#else
   TempDir dir;
   const std::string store = (dir.path() / "progress.db").string();
   {
@@ -228,6 +228,7 @@ TEST(SimulatorProgramTest, JsonLinesEscapeStoredTextThatIsNotUtf8) {
       quoted = true;
   }
   EXPECT_TRUE(quoted) << run.out;
+#endif
 }
 
 // The panel lines print the texts of the language in use: --lang over the locale.
