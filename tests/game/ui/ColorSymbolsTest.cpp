@@ -12,8 +12,8 @@
 #include "game/gameplay/Target.h"
 #include "game/ui/ColorSymbols.h"
 #include "game/ui/SettingsPanel.h"
-#include "tests/platform/headless/SimTestSupport.h"
 #include "tests/game/ui/UiScenario.h"
+#include "tests/platform/headless/SimTestSupport.h"
 
 using game::ColorType;
 using testing_support::GameFixture;

@@ -9,8 +9,8 @@
 
 #include "game/scene/GameContent.h"
 #include "platform/sdl/DataFolder.h"
-#include "tests/support/GameFixture.h"
 #include "tests/platform/sdl/WindowRun.h"
+#include "tests/support/GameFixture.h"
 
 using testing_support::GameFixture;
 
