@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -56,15 +58,24 @@ Plate* Pick(InputManager& input, glm::vec2 at) {
   return picked;
 }
 
-TEST(VisibleTopTouchTest, EveryPlayableStackOfEveryBundledLevelTakesTouchesOnWhatIsDrawnOfIt) {
+// The bundled levels are walked in parts of this many, each a test of its own, so that no one
+// test runs long and the parts run side by side.
+constexpr int kLevelsPerPart = 50;
+
+class VisibleTopTouchTest : public testing::TestWithParam<int> {};
+
+TEST_P(VisibleTopTouchTest, EveryPlayableStackOfEveryBundledLevelTakesTouchesOnWhatIsDrawnOfIt) {
   int levels = 0;
   {
     GameFixture probe;
     levels = static_cast<int>(probe.game().content().prefabs.processedLevelDataFiles.size());
   }
   ASSERT_GT(levels, 0);
+  const int first = GetParam() * kLevelsPerPart + 1;
+  const int last = std::min(levels, first + kLevelsPerPart - 1);
+  if (first > levels) GTEST_SKIP() << "the bundled set has no level from " << first << " on";
   int touched = 0;
-  for (int level = 1; level <= levels; ++level) {
+  for (int level = first; level <= last; ++level) {
     SCOPED_TRACE("level file " + std::to_string(level));
     GameSetup setup;
     setup.startLevel = level;
@@ -124,8 +135,13 @@ TEST(VisibleTopTouchTest, EveryPlayableStackOfEveryBundledLevelTakesTouchesOnWha
       }
     }
   }
-  EXPECT_GT(touched, 1000) << "the walk touched what it should";
+  EXPECT_GT(touched, 10 * (last - first + 1)) << "the walk touched what it should";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, VisibleTopTouchTest, testing::Range(0, 8),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "From" + std::to_string(info.param * kLevelsPerPart + 1);
+                         });
 
 }  // namespace
 }  // namespace game
