@@ -4,9 +4,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 
 #include "engine/services/LocalDateTime.h"
 #include "game/scene/GameContent.h"
@@ -99,11 +98,20 @@ namespace {
 
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
 
+// Split at white space, as a stream's word reading does; written out so that the page, which
+// links this file, carries no stream library.
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
-  std::istringstream in{std::string(line)};
-  std::string word;
-  while (in >> word) words.push_back(word);
+  const auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  };
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && space(line[at])) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && !space(line[at])) ++at;
+    if (at > start) words.emplace_back(line.substr(start, at - start));
+  }
   return words;
 }
 
@@ -271,9 +279,11 @@ Script ParseScript(std::string_view text, const std::string& source) {
 
 Script LoadScript(const std::string& path) {
   if (path == "-") {
-    std::stringstream text;
-    text << std::cin.rdbuf();
-    return ParseScript(text.str(), "-");
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+      text.append(buffer, n);
+    return ParseScript(text, "-");
   }
   auto text = game::ReadTextFile(path);
   if (!text) throw ScriptError(path, 0, "cannot be read");
