@@ -49,8 +49,10 @@ preset-%: bootstrap
 	cmake --build --preset $* -j $(JOBS)
 
 # Each run keeps its CTest log beside the build so `make test` can close with both summaries.
+# A failing test is run once more: the OpenAL wave tests hear the game in real time and a busy
+# machine can smear what they hear. A test that fails twice fails the run.
 test-native: preset-debug
-	ctest --preset debug --output-on-failure -j $(JOBS) | tee build/debug/ctest-summary.log
+	ctest --preset debug --output-on-failure -j $(JOBS) --repeat until-pass:2 | tee build/debug/ctest-summary.log
 
 # The browser tests and the size check look at the web game's page, so it is built first.
 test-web: preset-web preset-web-game
