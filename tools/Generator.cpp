@@ -41,7 +41,7 @@ int PlatesHigh(const GenerateSpec& spec) {
 }
 
 // How many stacks each target takes: between the fewest and the most stacks of PlatesLow to
-// PlatesHigh plates that add up to a target's plates, as near the spec's matchQuantity as fits.
+// PlatesHigh plates that add up to a target's plates, as near the request's matchQuantity as fits.
 struct TargetSplit {
   int stacks = 0;   // stacks used (the trays' places, less what no split can use)
   int targets = 0;  // targets that take them
@@ -283,7 +283,7 @@ int Miss(int value, int lo, int hi) {
   return 0;
 }
 
-// How far the figures lie outside the spec's ranges, summed; 0 inside all of them.
+// How far the figures lie outside the request's ranges, summed; 0 inside all of them.
 struct Figures {
   int difficulty = 0;
   WinRate greedy;

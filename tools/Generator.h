@@ -74,20 +74,20 @@ struct GeneratedLevel {
   int climbed = 0;      // colour swaps kept on it
 };
 
-// Why a level was not made. `key` names the spec's field at fault in the recipe's words
+// Why a level was not made. `key` names the request's field at fault in the recipe's words
 // ("twins", "layers", "difficulty", ...), empty for a failure of every attempt with no one
 // field to blame; `reason` says why.
 struct GenerateError {
   std::string key;
   std::string reason;
-  bool refused = false;  // the spec cannot be met by any attempt (checked before the first)
+  bool refused = false;  // the request cannot be met by any attempt (checked before the first)
 };
 
 // Nothing, with the reason in `error`, when no attempt gave a proven level inside the ranges.
 std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, GenerateError* error);
 std::optional<GeneratedLevel> GenerateLevel(const GenerateSpec& spec, std::string* why = nullptr);
 
-// What in the spec no attempt can meet; nothing when every field can be met.
+// What in the request no attempt can meet; nothing when every field can be met.
 std::optional<GenerateError> SpecProblem(const GenerateSpec& spec);
 
 // The tray positions of the layers, listed so that every covering tray follows the trays it

@@ -115,7 +115,7 @@ std::string TraysPerLayer(const game::ProcessedLevelData& level) {
   return text.str();
 }
 
-// The board's shape as the spec lays it out: each layer's grid, with its offset when it has one.
+// The board's shape as the options lay it out: each layer's grid, with its offset when it has one.
 std::string Shape(const tools::GenerateSpec& spec) {
   std::ostringstream text;
   const char* sep = "";
