@@ -82,11 +82,15 @@ class RealTimeGame {
         [this](const engine::AudioSource&, const engine::AudioEvent& e) {
           if (e.kind != engine::AudioEvent::Kind::Stop) heard_.push_back({e.clip, Now(), e.mute});
         });
+    next_ = start_;
     fixture_.game().SetFrameObserver([this] {
       audio_.Update();
-      ++frames_;
-      std::this_thread::sleep_until(start_ + std::chrono::microseconds(static_cast<long>(
-                                                 frames_ * 1e6 * fixture_.game().frameInterval())));
+      // A frame late on the wall clock (a level build, a busy machine) moves the later ones along
+      // with it instead of being made up by frames in a rush: the game's seconds never run ahead
+      // of the device's, so half a second of play is at least half a second of recording.
+      next_ = std::max(next_, Clock::now()) +
+              std::chrono::microseconds(static_cast<long>(1e6 * fixture_.game().frameInterval()));
+      std::this_thread::sleep_until(next_);
     });
     return opened;
   }
@@ -129,7 +133,7 @@ class RealTimeGame {
   OpenAlAudio audio_;
   Clock::time_point start_;
   int listener_ = -1;
-  long frames_ = 0;
+  Clock::time_point next_;
   std::vector<Heard> heard_;
 };
 
