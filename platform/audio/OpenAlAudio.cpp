@@ -17,17 +17,8 @@ OpenAlAudio::OpenAlAudio(std::string soundFolder) : soundFolder_(std::move(sound
 
 OpenAlAudio::~OpenAlAudio() { Shutdown(); }
 
-bool OpenAlAudio::Init(std::string* warning) {
-  if (context_) return true;
-  ALCdevice* device = alcOpenDevice(nullptr);
-  SoundBank bank;
-  if (device) {
-    // Rendered before the context exists: the device starts playing with its context, so a slow
-    // render does not put silence ahead of the game's first sound.
-    std::vector<std::string> errors;
-    bank.LoadFolder(soundFolder_, errors);
-    for (const auto& error : errors) engine::Log::Error("Audio: " + error);
-  }
+bool OpenAlAudio::Connect(void* openedDevice, std::string* warning) {
+  auto* device = static_cast<ALCdevice*>(openedDevice);
   ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
@@ -39,6 +30,21 @@ bool OpenAlAudio::Init(std::string* warning) {
   }
   device_ = device;
   context_ = context;
+  return true;
+}
+
+bool OpenAlAudio::Init(std::string* warning) {
+  if (context_) return true;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  SoundBank bank;
+  if (device) {
+    // Rendered before the context exists: the device starts playing with its context, so a slow
+    // render does not put silence ahead of the game's first sound.
+    std::vector<std::string> errors;
+    bank.LoadFolder(soundFolder_, errors);
+    for (const auto& error : errors) engine::Log::Error("Audio: " + error);
+  }
+  if (!Connect(device, warning)) return false;
   backend_ = std::make_unique<OpenAlBackend>(bank);
   clips_.clear();
   for (const auto& clip : bank.clips()) clips_.push_back(clip.name);
@@ -52,17 +58,7 @@ bool OpenAlAudio::Init(std::string* warning) {
 bool OpenAlAudio::Open(std::string* warning) {
   if (context_) return true;
   ALCdevice* device = alcOpenDevice(nullptr);
-  ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
-  if (!context || !alcMakeContextCurrent(context)) {
-    if (context) alcDestroyContext(context);
-    if (device) alcCloseDevice(device);
-    std::string text = "Audio: no audio device could be opened; the game runs without sound";
-    engine::Log::Warning(text);
-    if (warning) *warning = text;
-    return false;
-  }
-  device_ = device;
-  context_ = context;
+  if (!Connect(device, warning)) return false;
   // Only the names for now (reading the recipes is the first piece of RenderStep's work), so that
   // a sound of one of them asked for meanwhile is skipped quietly.
   std::vector<std::string> coming;

@@ -78,6 +78,10 @@ class OpenAlAudio : public AudioOutput {
   std::string soundFolder_;
   // Only the names: the rendered samples live in OpenAL's buffers, not twice in memory.
   std::vector<std::string> clips_;
+  // Makes a context on a device just opened (null when none could be) and keeps both; on a
+  // failure closes the device, says so once and answers false.
+  bool Connect(void* openedDevice, std::string* warning);
+
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
   std::unique_ptr<OpenAlBackend> backend_;
