@@ -104,11 +104,18 @@ engine::Rect AddText(UiDrawList& list, const GlyphAtlas& atlas, std::string_view
                      const engine::Rect& box, const TextStyle& style, const MissingGlyph& missing) {
   if (atlas.pixelHeight <= 0.0f || style.size <= 0.0f) return {box.center().x, box.center().y};
   float scale = style.size / atlas.pixelHeight;
+  float wrapWidth = box.width;
   if (style.bestFit) {
     const float wide = OneLineWidth(atlas, text, scale);
-    if (wide > box.width && wide > 0.0f) scale *= std::max(0.5f, box.width / wide);
+    if (wide > box.width && wide > 0.0f) {
+      const float fit = box.width / wide;
+      scale *= std::max(0.5f, fit);
+      // Shrunk to the box's width exactly: the line sums to it again only up to rounding, and
+      // must not wrap on that.
+      if (fit >= 0.5f) wrapWidth = box.width * 1.001f;
+    }
   }
-  const std::vector<Line> lines = BreakLines(atlas, text, scale, box.width, missing);
+  const std::vector<Line> lines = BreakLines(atlas, text, scale, wrapWidth, missing);
   const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * scale;
   const float blockHeight =
       (atlas.ascent - atlas.descent) * scale + lineHeight * static_cast<float>(lines.size() - 1);

@@ -208,6 +208,14 @@ TEST_F(TextLayoutTest, BestFitShrinksAWideTextOntoOneLineButNotBelowHalfItsSize)
       EXPECT_GT(r.height, lineHeight * 0.5f * 1.5f) << c.name << ": wraps at half size";
     }
   }
+  // Shrunk to exactly its box, a caption must not then wrap on the rounding of its own width.
+  for (float boxWidth = 300.0f; boxWidth < 900.0f; boxWidth += 3.7f) {
+    list_.Reset({1000.0f, 1000.0f});
+    const engine::Rect r = engine::draw::AddText(list_, atlas(), "Mystery plate unlocked!",
+                                                 {0.0f, 0.0f, boxWidth, 200.0f}, style);
+    const float lineHeight = (atlas().ascent - atlas().descent) * 50.0f / atlas().pixelHeight;
+    EXPECT_LE(r.height, lineHeight) << "wrapped in a box " << boxWidth << " wide";
+  }
 }
 
 }  // namespace
