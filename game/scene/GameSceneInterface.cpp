@@ -61,7 +61,11 @@ GameObject* BuildOverlay(Scene& s, GameSceneRefs& refs, InterfaceParts& parts) {
   Style(hardLevelText, 76.0f, kHardRed, 7.0f, kLabelRim);
   hardLevelTextHolder->SetActive(false);
   engine::Text* hint = Label(s, "TutorialText", safeArea, keys::kTutorialHint);
-  Place(hint, {0.0f, -300.0f}, {1000.0f, 140.0f});
+  // As wide as the safe area less a margin on each side, so that a long sentence wraps on a
+  // narrow phone instead of running off its edges; two lines fit its height.
+  Place(hint, {0.0f, -300.0f}, {-80.0f, 160.0f});
+  hint->gameObject()->GetComponent<engine::RectTransform>()->anchorMin.x = 0.0f;
+  hint->gameObject()->GetComponent<engine::RectTransform>()->anchorMax.x = 1.0f;
   Style(hint, 60.0f, kCaptionWhite, 7.0f, kLabelRim);
   hint->gameObject()->SetActive(false);
   // The controls call the managers through their instances at click time, so the bindings do not
