@@ -46,13 +46,13 @@ void PlayWhoosh() {
 }
 
 // Where a plate lands on the current target: the target may still be gliding into its anchor, so
-// the anchor's position is used rather than the slot's present world position.
-glm::vec3 LandingOnTarget(const engine::Transform* slot) {
-  glm::vec3 anchor{0.0f};
-  if (LevelManager::instance && LevelManager::instance->targetPosition1) {
-    anchor = LevelManager::instance->targetPosition1->position();
-  }
-  return slot->localPosition() + anchor;
+// the slot's place on the target (in the world, as the framing turns and scales the racks) is
+// set on the anchor rather than taken where the target is now.
+glm::vec3 LandingOnTarget(const engine::Transform* slot, const Target* target) {
+  const glm::vec3 place = slot->position();
+  if (!target || !LevelManager::instance || !LevelManager::instance->targetPosition1) return place;
+  return LevelManager::instance->targetPosition1->position() +
+         (place - target->transform()->position());
 }
 
 engine::Color PaletteColor(ColorType colorType) {
@@ -110,7 +110,7 @@ void VisualLayer::MovePlateToSlot(SinglePlate* plate, int serial, int stackSize,
   constexpr float d = 0.35f;
   const int k = stackSize - 1 - serial;
   const float D = static_cast<float>(k) * 0.028f;
-  TargetFlight flight{plate, slot, target, LandingOnTarget(slot), d, 0.25f, 5.0f};
+  TargetFlight flight{plate, slot, target, LandingOnTarget(slot, target), d, 0.25f, 5.0f};
   const bool carriesFill = serial == stackSize / 2;
   const glm::vec3 fillAt = flight.landing + kEffectLift;
   engine::Ref<VisualLayer> self(this);
@@ -137,7 +137,7 @@ void VisualLayer::MovePlateToSlotFromDock(SinglePlate* plate, int serial, int st
   constexpr float d = 0.4f;
   const int k = stackSize - 1 - serial;
   const float D = static_cast<float>(k) * 0.032f;
-  TargetFlight flight{plate, slot, target, LandingOnTarget(slot), d, 0.3f, 3.0f};
+  TargetFlight flight{plate, slot, target, LandingOnTarget(slot, target), d, 0.3f, 3.0f};
   const bool carriesFill = serial == stackSize - 1;
   engine::Ref<VisualLayer> self(this);
   engine::Ref<SingleDockSlot> leftPlace(dockSlot);

@@ -2,13 +2,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/board/Plate.h"
+#include "game/board/SinglePlate.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Slot.h"
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/ui/GameEvents.h"
 #include "tests/support/GameFixture.h"
 
@@ -89,4 +92,45 @@ TEST(TargetTest, AResetWhileLeavingDestroysItAtOnce) {
   f.Frame();
   EXPECT_FALSE(first);
   EXPECT_TRUE(f.core().allTargets().empty());
+}
+
+// The plates of a stack played onto the target land on its places as they are drawn: on a phone
+// and in a 9:16 window the framing turns, moves and scales the racks with the camera, and a plate
+// must follow its place there, not fly to where the rack stood before the framing.
+TEST(TargetTest, PlatesLandOnTheirPlacesWhereverTheFramingDrawsTheRack) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1170, 2532}, Size{1080, 1920}, Size{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    GameSetup setup = TwoRedTargets();
+    setup.screenWidth = size.width;
+    setup.screenHeight = size.height;
+    GameFixture f(setup);
+    f.Start();
+    ASSERT_TRUE(f.Settle());
+    ASSERT_TRUE(f.Tap(0));
+    ASSERT_TRUE(f.Settle());
+    game::Target* target = f.core().currentTarget.get();
+    ASSERT_NE(target, nullptr);
+    const engine::Rect racks = f.game().refs().boardFraming->RacksScreenBounds();
+    const engine::Camera& camera = *f.game().refs().camera;
+    int landed = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      game::Slot* slot = target->slots[i].get();
+      ASSERT_NE(slot, nullptr);
+      ASSERT_FALSE(slot->isEmpty) << "place " << i;
+      for (engine::Transform* child : slot->transform()->children()) {
+        if (!child->gameObject()->GetComponent<game::SinglePlate>()) continue;
+        ++landed;
+        const glm::vec3 plate = child->position(), place = slot->transform()->position();
+        EXPECT_LT(glm::length(plate - place), 0.01f) << "place " << i;
+        const glm::vec3 seen = camera.WorldToScreenPoint(plate);
+        EXPECT_TRUE(seen.x >= racks.xMin() && seen.x <= racks.xMax() && seen.y >= racks.yMin() &&
+                    seen.y <= racks.yMax())
+            << "place " << i << " drawn at " << seen.x << ", " << seen.y << ", off the racks";
+      }
+    }
+    EXPECT_EQ(landed, 3);
+  }
 }
