@@ -49,10 +49,12 @@ preset-%: bootstrap
 	cmake --build --preset $* -j $(JOBS)
 
 # Each run keeps its CTest log beside the build so `make test` can close with both summaries.
-# A failing test is run once more: the OpenAL wave tests hear the game in real time and a busy
-# machine can smear what they hear. A test that fails twice fails the run.
+# The OpenAL wave tests hear the game in real time, alone, after the others; one of them that
+# fails is run once more, as a busy machine can smear what they hear (twice fails the run). Every
+# other test must pass the first time.
 test-native: preset-debug
-	ctest --preset debug --output-on-failure -j $(JOBS) --repeat until-pass:2 | tee build/debug/ctest-summary.log
+	ctest --preset debug --output-on-failure -j $(JOBS) -E '^OpenAlWaveTest[.]' | tee build/debug/ctest-summary.log
+	ctest --preset debug --output-on-failure -R '^OpenAlWaveTest[.]' --repeat until-pass:2 | tee -a build/debug/ctest-summary.log
 
 # The browser tests and the size check look at the web game's page, so it is built first.
 test-web: preset-web preset-web-game
