@@ -13,11 +13,14 @@ import { PHONE, ROOT, openBrowser, waitForFirstFrame, waitForState } from "../..
 const OUT = process.argv[2] || join(ROOT, "docs", "screenshots");
 mkdirSync(OUT, { recursive: true });
 
-function progressAt(level) {
+// A player who has come to `level` and met the pieces that arrive before it (mystery plates at 8,
+// mystery trays at 20, twins at 25), so that only level 8 opens on a milestone. `shown` is the
+// level's number as the player counts it (hard levels are not counted).
+function progressAt(level, shown = level) {
   return "s" + JSON.stringify({
-    _currentLevel: level, _currentLevelWithoutHardCount: level, _tutorialProgress: 100,
-    _levelProgressList: [], _mysteryPlateUnlocked: false, _mysteryTrayUnlocked: false,
-    _twinPlateUnlocked: false,
+    _currentLevel: level, _currentLevelWithoutHardCount: shown, _tutorialProgress: 100,
+    _levelProgressList: [], _mysteryPlateUnlocked: level > 8, _mysteryTrayUnlocked: level > 20,
+    _twinPlateUnlocked: level > 25,
   });
 }
 
@@ -25,7 +28,7 @@ const session = await openBrowser();
 try {
   for (const [lang, locale] of [["en", "en-US"], ["zh", "zh-CN"]]) {
     // One fresh page per picture, at the level it needs.
-    const open = async (level, symbols = false) => {
+    const open = async (level, symbols = false, shown = level) => {
       const context = await session.browser.newContext({ ...PHONE, locale });
       // The colour symbols switched on beforehand, as the settings store them.
       if (symbols) await context.addInitScript(() => localStorage.setItem("trayfall:ColorSymbolsDataKey", "i1"));
@@ -33,7 +36,7 @@ try {
         await context.addInitScript((value) => {
           if (!localStorage.getItem("trayfall:UserProgressData"))
             localStorage.setItem("trayfall:UserProgressData", value);
-        }, progressAt(level));
+        }, progressAt(level, shown));
       }
       const page = await context.newPage();
       await page.goto(session.url);
@@ -66,9 +69,9 @@ try {
     await p.shot("saved");
     await p.context.close();
 
-    // Level 2: two Green stacks overflow a dock, and Blue then needs the held-back last one.
+    // Level 2: a Red stack and two Blue ones while Green is wanted fill the docks.
     p = await open(2);
-    for (const i of [0, 11, 2]) await p.stack(i);
+    for (const i of [7, 9, 10]) await p.stack(i);
     await waitForState(p.page, "the lose panel", (s) => s.panels.GameLosePanel);
     await p.rest();
     await p.shot("lose");
@@ -80,10 +83,10 @@ try {
     await p.shot("milestone");
     await p.context.close();
 
-    // Level 4 with the symbols on: the two Green stacks fill the Green target, a Blue one waits in
-    // a dock.
-    p = await open(4, true);
-    for (const i of [0, 2, 3]) await p.stack(i);
+    // Level 17 (file 17, the 16th counted) with the symbols on: a Blue stack onto the Blue
+    // target, a Red, a Green and a Yellow one into docks; Purple waits on the board.
+    p = await open(17, true, 16);
+    for (const i of [22, 2, 3, 29]) await p.stack(i);
     await p.shot("symbols");
     await p.control("SettingsButton");
     await p.shot("settings");
