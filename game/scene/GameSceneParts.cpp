@@ -120,7 +120,8 @@ void TopCentre(GameObject* o, glm::vec2 at, glm::vec2 size) {
 
 // A panel's caption, on the ribbon across the top of its window.
 void Caption(engine::Text* caption) {
-  Place(caption, {0.0f, 432.0f}, {800.0f, 130.0f});
+  // Narrower than the ribbon, so that a caption shrunk to fit keeps clear of its rounded ends.
+  Place(caption, {0.0f, 432.0f}, {720.0f, 130.0f});
   Style(caption, 88.0f, kCaptionWhite, 5.0f, kCaptionRim);
   caption->resizeTextForBestFit = true;
 }
