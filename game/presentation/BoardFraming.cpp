@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/board/Plate.h"
+#include "game/board/Tray.h"
 #include "game/gameplay/Docks.h"
 #include "game/ui/GameEvents.h"
 
@@ -28,6 +29,11 @@ struct Footprint {
 constexpr Footprint kRack{{-4.05f, -0.12f, -0.55f}, {-0.15f, 0.25f, 0.55f}};
 // A dock's slab, its plates and, on a locked dock, the padlock above it.
 constexpr Footprint kDock{{-0.82f, -0.1f, -1.3f}, {0.82f, 0.6f, 1.3f}};
+// A tray is drawn within its own 2 x 2 square of the grid (the slab, and a mystery tray's cover,
+// reach 0.99); its picking box reaches 0.1 further, so that a touch on the rim still finds it. The
+// board is framed by what is drawn: on a board three trays deep the wider boxes alone would cost
+// its stacks some 3 % of their spacing.
+constexpr float kTrayHalfWidth = 1.0f;
 
 std::vector<glm::vec3> Corners(const engine::Transform& frame, const Footprint& f) {
   std::vector<glm::vec3> out;
@@ -79,7 +85,11 @@ std::vector<glm::vec3> BoardFraming::BoardCorners() const {
   for (engine::BoxCollider* collider :
        board->gameObject()->GetComponentsInChildren<engine::BoxCollider>()) {
     if (!collider->isQueryable()) continue;
-    const engine::OrientedBox box = collider->worldBox();
+    engine::OrientedBox box = collider->worldBox();
+    if (collider->gameObject()->GetComponent<Tray>()) {
+      if (collider->size.x > 0.0f) box.halfAxes[0] *= 2.0f * kTrayHalfWidth / collider->size.x;
+      if (collider->size.z > 0.0f) box.halfAxes[2] *= 2.0f * kTrayHalfWidth / collider->size.z;
+    }
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
       out.push_back(box.center + box.halfAxes * sign);

@@ -58,8 +58,8 @@ class BoardFraming : public engine::Component {
   // Where the current and next racks and the docks are drawn, in screen pixels; empty without them.
   engine::Rect RacksScreenBounds() const;
   engine::Rect DocksScreenBounds() const;
-  // The board's bounds on screen, in pixels, with the camera as it is now; empty when there is no
-  // board.
+  // The board's bounds on screen, in pixels, with the camera as it is now: its trays as drawn
+  // (not their wider picking boxes) and its stacks; empty when there is no board.
   engine::Rect BoardScreenBounds() const;
   // The shortest distance on screen, in pixels, between the centres of two stacks of the same
   // layer (the grid neighbours a finger must tell apart); 0 when no layer holds two stacks.

@@ -92,9 +92,13 @@ TEST_P(BoardFramingEveryLevelTest, EveryBundledBoardFillsThePlayAreaAtEveryAspec
                             {"9:16", 1080, 1920},
                             {"9:21", 1080, 2520},
                             {"landscape", 2532, 1170}};
+  // The table's head comes with the first part only: the parts append to one file.
   std::string table =
-      "| file | level | board width / play width | board height / play height | board area / "
-      "play area | closest stacks (CSS px) | look down (deg) |\n|---|---|---|---|---|---|---|\n";
+      firstLevel != 1
+          ? ""
+          : "| file | level | board width / play width | board height / play height | board area / "
+            "play area | closest stacks (CSS px) | look down (deg) "
+            "|\n|---|---|---|---|---|---|---|\n";
   for (const Screen& screen : screens) {
     for (int level = firstLevel; level <= lastLevel; ++level) {
       SCOPED_TRACE(std::string(screen.name) + ", level file " + std::to_string(level));
@@ -137,11 +141,14 @@ TEST_P(BoardFramingEveryLevelTest, EveryBundledBoardFillsThePlayAreaAtEveryAspec
       if (screen.width == kPhoneWidth && screen.height == kPhoneHeight) {
         const float css = spacing / kPhoneScale;
         // The 44 CSS px of a finger hold for boards up to eight stacks across and four deep.
-        // Wider boards are not held to it; boards three trays deep (six stacks) do not reach it
-        // yet and are held to what they reach, so that they get no worse.
+        // Wider boards are not held to it. A board three trays deep (six stacks) cannot reach
+        // it while the racks and docks keep their places: the play area between them is 265
+        // CSS px tall, the board is drawn 6 units deep, and even at the steepest look the
+        // margins leave (265 - 20) / 6 px to a unit. Those boards are held to what they reach,
+        // so that they get no worse.
         const glm::ivec2 size = StacksAcrossAndDeep(f);
         if (size.x <= 8) {
-          EXPECT_GE(css, size.y <= 4 ? 44.0f : 38.5f) << size.x << " x " << size.y;
+          EXPECT_GE(css, size.y <= 4 ? 44.0f : 39.5f) << size.x << " x " << size.y;
         }
         char row[256];
         std::snprintf(row, sizeof row, "| %d | %s | %.0f %% | %.0f %% | %.0f %% | %.1f | %.0f |\n",
