@@ -11,6 +11,7 @@
 
 #include "apps/trayfall-level/Commands.h"
 #include "apps/trayfall-level/Progress.h"
+#include "apps/trayfall-level/native/PngFile.h"
 #include "engine/core/Log.h"
 #include "engine/draw/GlyphAtlas.h"
 #include "engine/storage/MemoryKeyValueStore.h"
@@ -277,17 +278,6 @@ class Lettering {
   engine::draw::GlyphAtlas atlas_;
 };
 
-std::vector<std::uint8_t> Opaque(const std::vector<std::uint8_t>& rgba) {
-  std::vector<std::uint8_t> out(rgba.size());
-  for (std::size_t i = 0; i < rgba.size(); i += 4) {
-    out[i] = rgba[i];
-    out[i + 1] = rgba[i + 1];
-    out[i + 2] = rgba[i + 2];
-    out[i + 3] = 255;
-  }
-  return out;
-}
-
 int RenderOne(const RenderArgs& args) {
   const std::string& file = args.files.front();
   auto text = game::ReadTextFile(file);
@@ -309,7 +299,7 @@ int RenderOne(const RenderArgs& args) {
     std::cerr << "trayfall-level: " << error << "\n";
     return kFailed;
   }
-  if (!platform::gl::WritePng(args.out, args.width, height, Opaque(rgba))) {
+  if (!WriteRgbPng(args.out, args.width, height, rgba)) {
     std::cerr << "trayfall-level: " << args.out << ": cannot be written\n";
     return kFailed;
   }
@@ -386,7 +376,7 @@ int RenderSheet(const RenderArgs& args) {
                 rgba.begin() + static_cast<std::ptrdiff_t>(j));
     rgba[j + 3] = 255;
   }
-  if (!platform::gl::WritePng(args.sheet, sheetW, sheetH, rgba)) {
+  if (!WriteRgbPng(args.sheet, sheetW, sheetH, rgba)) {
     std::cerr << "trayfall-level: " << args.sheet << ": cannot be written\n";
     return kFailed;
   }
