@@ -18,7 +18,7 @@ PLAY_ARGS ?=
 SIM_ARGS ?=
 
 .NOTPARALLEL:
-.PHONY: help bootstrap fuzz soak kill-test test test-native test-web debug web serve web-size bench-web play sim screenshots bench levels asan format format-check clean
+.PHONY: help bootstrap fuzz soak kill-test test test-native test-web debug web serve web-size bench-web play sim screenshots bench levels levels-check asan format format-check clean
 
 help:
 	@echo "make play          open the game's window on the bundled levels, with your saved progress"
@@ -31,6 +31,7 @@ help:
 	@echo "make web-size      what a player downloads: each file raw, gzip -9 and Brotli"
 	@echo "make bench-web     start-up in headless Chromium: first frame (CPU 4x slower) and wasm compile"
 	@echo "make levels        rebuild the bundled levels from assets/levels/recipe.json"
+	@echo "make levels-check  make them again elsewhere and compare every file byte for byte"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make fuzz          run every fuzz target FUZZ_SECONDS (default 60) each; FUZZ_TARGETS picks some"
 	@echo "make soak          SOAK_GAMES (default 10000) seeded random games under ASan and UBSan"
@@ -114,17 +115,35 @@ bench: preset-release
 	@# The renderer's frame runs in its own process, so its peak memory is its own.
 	./build/release/bench/trayfall_render_bench
 
-# The bundled levels, their winning scripts, the level list, docs/levels.md and the plot of the
-# players' win rates, all from the one recipe; the same recipe always gives the same files.
+# The bundled levels, their winning scripts, the level list, docs/levels.md, the plot of the
+# players' win rates and the contact sheet of every level, all from the one recipe; the same
+# recipe always gives the same files (tools/levels/make-levels).
 LEVEL_TOOL := build/release/apps/trayfall-level/trayfall-level
+LEVELS_CHECK := build/levels-check
 levels: bootstrap
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target trayfall-level
-	$(LEVEL_TOOL) generate --recipe assets/levels/recipe.json --out-dir assets/levels \
-	  --table build/release/levels-table.md --rates docs/levels/rates.csv --jobs $(JOBS)
-	python3 tools/levels/write_docs.py build/release/levels-table.md docs/levels/rates.csv docs/levels.md
-	python3 tools/levels/plot_rates.py docs/levels/rates.csv docs/levels/win-rates.png
+	tools/levels/make-levels $(LEVEL_TOOL) $(JOBS) assets/levels docs
 	@echo "make levels: the table of the bundled levels is in docs/levels.md"
+
+# `make levels` once more into $(LEVELS_CHECK), compared byte for byte with what is in the tree,
+# and the recipe laid out again by its script: any difference is listed and fails the check.
+levels-check: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target trayfall-level
+	rm -rf $(LEVELS_CHECK)
+	mkdir -p $(LEVELS_CHECK)/docs
+	cp docs/levels.md $(LEVELS_CHECK)/docs/levels.md
+	tools/levels/make-levels $(LEVEL_TOOL) $(JOBS) $(LEVELS_CHECK)/levels $(LEVELS_CHECK)/docs
+	python3 tools/levels/make_recipe.py > $(LEVELS_CHECK)/recipe.json
+	@status=0; \
+	diff -r -q -x recipe.json assets/levels $(LEVELS_CHECK)/levels || status=1; \
+	cmp assets/levels/recipe.json $(LEVELS_CHECK)/recipe.json || status=1; \
+	for f in levels.md levels/rates.csv levels/win-rates.png levels/contact-sheet.png; do \
+	  cmp docs/$$f $(LEVELS_CHECK)/docs/$$f || status=1; \
+	done; \
+	if [ $$status = 0 ]; then echo "make levels-check: every file the recipe makes is the same, byte for byte"; fi; \
+	exit $$status
 
 asan: preset-asan
 	ctest --preset asan --output-on-failure -j $(JOBS)

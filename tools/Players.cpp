@@ -7,20 +7,17 @@
 #include <stdexcept>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "game/board/Plate.h"
 #include "game/board/Tray.h"
-#include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/gameplay/Docks.h"
 #include "game/gameplay/SingleDockSlot.h"
 #include "game/gameplay/Target.h"
-#include "game/progress/UserProfileConstant.h"
 #include "game/ui/GameEvents.h"
 #include "platform/headless/HeadlessGame.h"
+#include "tools/GameAtLevel.h"
 #include "tools/SplitMix.h"
 
 namespace tools {
@@ -152,32 +149,13 @@ struct EndWatch {
   void OnLose() { ++losses; }
 };
 
-std::unique_ptr<game::GameContent> ContentFor(const std::string& levelText, int levelNumber) {
-  // Level n loads file n: every file up to n holds this level.
-  std::vector<game::TextAsset> files;
-  for (int i = 1; i <= levelNumber; ++i)
-    files.push_back({"level" + std::to_string(i) + ".json", levelText});
-  return game::GameContent::FromTexts(
-      std::move(files),
-      {"level_list.json", game::LevelListFor(static_cast<std::size_t>(levelNumber))});
-}
-
-void StartAt(engine::KeyValueStore& store, int levelNumber) {
-  nlohmann::ordered_json progress = {
-      {"_currentLevel", levelNumber},  {"_currentLevelWithoutHardCount", levelNumber},
-      {"_tutorialProgress", 100},      {"_levelProgressList", nlohmann::ordered_json::array()},
-      {"_mysteryPlateUnlocked", true}, {"_mysteryTrayUnlocked", true},
-      {"_twinPlateUnlocked", true}};
-  store.SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());
-}
-
 double PlayPaceOnce(const std::string& levelText, int levelNumber, std::uint64_t seed) {
   engine::MemoryKeyValueStore store;
-  StartAt(store, levelNumber);
+  StartAtLevel(store, levelNumber, /*mechanicsUnlocked=*/true);
   platform::HeadlessOptions options;
   options.store = &store;
   options.seed = seed;
-  platform::HeadlessGame game(ContentFor(levelText, levelNumber), options);
+  platform::HeadlessGame game(ContentAtLevel(levelText, levelNumber), options);
   EndWatch watch;
   game::GameEvents::ActionGameWin.Subscribe(&watch, &EndWatch::OnWin);
   game::GameEvents::ActionGameLose.Subscribe(&watch, &EndWatch::OnLose);

@@ -4,8 +4,6 @@
 #include <mutex>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "game/board/Plate.h"
 #include "game/board/SinglePlate.h"
@@ -17,9 +15,9 @@
 #include "game/gameplay/Slot.h"
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/UserProfileConstant.h"
 #include "game/ui/GameEvents.h"
 #include "platform/headless/HeadlessGame.h"
+#include "tools/GameAtLevel.h"
 
 namespace tools {
 namespace {
@@ -122,25 +120,6 @@ class Comparison {
   std::vector<engine::Ref<game::Tray>> trays_;
 };
 
-std::unique_ptr<game::GameContent> ContentFor(const std::string& levelText, int levelNumber) {
-  // Level n loads file n: every file up to n holds this level.
-  std::vector<game::TextAsset> files;
-  for (int i = 1; i <= levelNumber; ++i)
-    files.push_back({"level" + std::to_string(i) + ".json", levelText});
-  return game::GameContent::FromTexts(
-      std::move(files),
-      {"level_list.json", game::LevelListFor(static_cast<std::size_t>(levelNumber))});
-}
-
-void StartAt(engine::KeyValueStore& store, int levelNumber) {
-  nlohmann::ordered_json progress = {
-      {"_currentLevel", levelNumber},   {"_currentLevelWithoutHardCount", levelNumber},
-      {"_tutorialProgress", 100},       {"_levelProgressList", nlohmann::ordered_json::array()},
-      {"_mysteryPlateUnlocked", false}, {"_mysteryTrayUnlocked", false},
-      {"_twinPlateUnlocked", false}};
-  store.SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());
-}
-
 }  // namespace
 
 ReplayReport ReplayOnGame(const std::string& levelText, int levelNumber, const Model& model,
@@ -153,10 +132,10 @@ ReplayReport ReplayOnGame(const std::string& levelText, int levelNumber, const M
   engine::Log::SetStderrEnabled(false);
   engine::RecordingLogSink log;
   engine::MemoryKeyValueStore store;
-  StartAt(store, levelNumber);
+  StartAtLevel(store, levelNumber, /*mechanicsUnlocked=*/false);
   platform::HeadlessOptions options;
   options.store = &store;
-  platform::HeadlessGame game(ContentFor(levelText, levelNumber), options);
+  platform::HeadlessGame game(ContentAtLevel(levelText, levelNumber), options);
   WinWatch watch;
   game::GameEvents::ActionGameWin.Subscribe(&watch, &WinWatch::OnWin);
   game::GameEvents::ActionGameLose.Subscribe(&watch, &WinWatch::OnLose);

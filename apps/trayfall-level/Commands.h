@@ -14,6 +14,9 @@ inline constexpr int kUsage = 2;
 int Check(const std::vector<std::string>& args);
 int Solve(const std::vector<std::string>& args);
 int Generate(const std::vector<std::string>& args);
+#if TF_LEVEL_RENDER
+int Render(const std::vector<std::string>& args);
+#endif
 
 // Prints "trayfall-level: MESSAGE" and the command's usage to stderr; answers kUsage.
 int UsageError(const std::string& message, const char* usage);

@@ -15,12 +15,14 @@ const char* const kUsageText =
     "       trayfall-level solve [--docks N] [--level N] [--script-out FILE] [--solutions DIR]\n"
     "                            [--max-states N] [--no-replay] FILE...\n"
     "       trayfall-level generate [options] --out FILE | --recipe FILE --out-dir DIR\n"
+    "       trayfall-level render FILE -o FILE.png [--width N] | --sheet FILE.png FILE...\n"
     "       trayfall-level COMMAND --help\n"
     "\n"
     "check     reads baked level files and prints a summary or every problem with its key path\n"
     "solve     finds a winning order of taps with the docks the level number unlocks, replays it\n"
     "          on the real game and rates the level's difficulty\n"
     "generate  writes levels that are sound, winnable and need the docks\n"
+    "render    draws a level as the game shows it at its start (native build only)\n"
     "\n"
     "exit status: 0 success, 1 a level is unsound, unwinnable or the replay disagrees, 2 usage\n";
 
@@ -55,5 +57,12 @@ int main(int argc, char** argv) {
   if (command == "check") return level_tool::Check(args);
   if (command == "solve") return level_tool::Solve(args);
   if (command == "generate") return level_tool::Generate(args);
+#if TF_LEVEL_RENDER
+  if (command == "render") return level_tool::Render(args);
+#else
+  if (command == "render")
+    return level_tool::UsageError("render draws with GL, which this build of the tool lacks",
+                                  kUsageText);
+#endif
   return level_tool::UsageError("unknown command " + command, kUsageText);
 }

@@ -238,7 +238,10 @@ TEST(BundledLevelSetTest, TheTableIsTheFilesFigures) {
       EXPECT_FALSE(wins(row.docksNeeded - 1)) << "level " << n;
     }
   }
-  for (std::size_t i = 0; i < 3; ++i) {
+  // The pace player plays the real game, ten times a level, too slowly for the whole sample
+  // here: it is held to its column on the first levels, small boards where the board's framing on
+  // the phone decides the most.
+  for (std::size_t i = 0; i < 9; ++i) {
     const std::string file =
         game::GameContent::DefaultAssetsDir() + "/levels/" + std::to_string(i + 1) + ".json";
     const std::string text = game::ReadTextFile(file).value_or("");

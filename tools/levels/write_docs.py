@@ -13,8 +13,11 @@ HEAD = SECTION + """
 
 Made by `make levels` from `assets/levels/recipe.json` (laid out by
 `tools/levels/make_recipe.py`); the same recipe always gives the same files, this section and the
-plot included. [Making the bundled levels](#making-the-bundled-levels) tells how a level is made
-and proven.
+plot and the contact sheet included. [Making the bundled levels](#making-the-bundled-levels)
+tells how a level is made and proven.
+
+[The contact sheet](levels/contact-sheet.png) shows every bundled level as the game opens it on a
+phone (`trayfall-level render`), in file order, each under its name (hard levels in red).
 
 ### The players
 
