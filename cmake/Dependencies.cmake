@@ -13,7 +13,13 @@ if(TRAYFALL_WEB)
   endforeach()
   add_library(tf_thirdparty INTERFACE)
   target_include_directories(tf_thirdparty SYSTEM INTERFACE ${TF_WEB_INCLUDE})
-  target_compile_definitions(tf_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY JSON_DIAGNOSTICS=1)
+  # The page leaves out nlohmann::json's diagnostics (the key path inside its own exceptions'
+  # texts): our readers name the path themselves, and the page is 1 KB of Brotli smaller.
+  if(TRAYFALL_WEB_GAME)
+    target_compile_definitions(tf_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY JSON_DIAGNOSTICS=0)
+  else()
+    target_compile_definitions(tf_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY JSON_DIAGNOSTICS=1)
+  endif()
 
   # GoogleTest is compiled from the sources Debian ships, so the same tests run under Node.
   if(TRAYFALL_TESTS)

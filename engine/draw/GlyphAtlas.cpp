@@ -1,5 +1,6 @@
 #include "engine/draw/GlyphAtlas.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -9,7 +10,8 @@ namespace engine::draw {
 namespace {
 
 constexpr char kMagic[4] = {'T', 'F', 'G', 'A'};
-constexpr std::uint32_t kVersion = 1;
+// 2: the picture holds only the glyphs' boxes, each stored as differences from a prediction.
+constexpr std::uint32_t kVersion = 2;
 // Larger than any atlas the baker writes; keeps a corrupt header from asking for gigabytes.
 constexpr std::uint32_t kMaxSide = 8192;
 
@@ -41,6 +43,25 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// A pixel of a glyph's box predicted from its neighbours to the left, above and above-left, as
+// read before it: left + above - above-left, held to a byte, where a neighbour beyond the box's
+// left or top edge counts as 0. The file keeps each pixel's difference from this prediction. A
+// distance field changes smoothly, so most differences are small and the download's compression
+// packs them into far fewer bytes than the distances themselves. Only the box's own pixels take
+// part, so boxes read back in any order, and the space between them is never stored.
+int Predicted(const std::vector<std::uint8_t>& pixels, int width, const Glyph& g, int x, int y) {
+  auto at = [&](int px, int py) -> int {
+    return px < 0 || py < 0 ? 0 : pixels[static_cast<std::size_t>(g.y + py) * width + (g.x + px)];
+  };
+  return std::clamp(at(x - 1, y) + at(x, y - 1) - at(x - 1, y - 1), 0, 255);
+}
+
+std::size_t BoxPixels(const std::vector<Glyph>& glyphs) {
+  std::size_t n = 0;
+  for (const Glyph& g : glyphs) n += static_cast<std::size_t>(g.width) * g.height;
+  return n;
+}
+
 }  // namespace
 
 const Glyph* GlyphAtlas::Find(char32_t codepoint) const {
@@ -71,7 +92,15 @@ std::vector<std::uint8_t> GlyphAtlas::Serialize() const {
     for (std::uint16_t v : {g.x, g.y, g.width, g.height}) w.Put(v);
     for (float f : {g.left, g.top, g.advance}) w.Put(f);
   }
-  w.bytes.insert(w.bytes.end(), pixels.begin(), pixels.end());
+  w.bytes.reserve(w.bytes.size() + BoxPixels(glyphs_));
+  for (const Glyph& g : glyphs_) {
+    for (int y = 0; y < g.height; ++y) {
+      for (int x = 0; x < g.width; ++x) {
+        const int value = pixels[static_cast<std::size_t>(g.y + y) * width + (g.x + x)];
+        w.bytes.push_back(static_cast<std::uint8_t>(value - Predicted(pixels, width, g, x, y)));
+      }
+    }
+  }
   return std::move(w.bytes);
 }
 
@@ -124,12 +153,22 @@ std::optional<GlyphAtlas> GlyphAtlas::Parse(const std::vector<std::uint8_t>& byt
     g.codepoint = static_cast<char32_t>(cp);
     atlas.Add(g);
   }
-  const std::size_t size = static_cast<std::size_t>(w) * h;
+  const std::size_t size = BoxPixels(atlas.glyphs_);
   if (r.left() != size) {
     error = "picture has " + std::to_string(r.left()) + " bytes, expected " + std::to_string(size);
     return std::nullopt;
   }
-  atlas.pixels.assign(r.here(), r.here() + size);
+  atlas.pixels.assign(static_cast<std::size_t>(w) * h, 0);
+  const std::uint8_t* next = r.here();
+  for (const Glyph& g : atlas.glyphs_) {
+    for (int y = 0; y < g.height; ++y) {
+      for (int x = 0; x < g.width; ++x) {
+        const int value = *next++ + Predicted(atlas.pixels, atlas.width, g, x, y);
+        atlas.pixels[static_cast<std::size_t>(g.y + y) * w + (g.x + x)] =
+            static_cast<std::uint8_t>(value);
+      }
+    }
+  }
   return atlas;
 }
 

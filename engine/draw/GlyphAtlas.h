@@ -43,8 +43,9 @@ class GlyphAtlas {
   void Add(const Glyph& glyph);
   const std::vector<Glyph>& glyphs() const { return glyphs_; }
 
-  // The file form. Parse returns an empty atlas and sets `error` (what was wrong, without the
-  // file's name) when the bytes are not a whole atlas of this version.
+  // The file form. It keeps the pixels inside the glyphs' boxes only: everywhere else the picture
+  // reads back as 0, as the baker leaves it. Parse returns an empty atlas and sets `error` (what
+  // was wrong, without the file's name) when the bytes are not a whole atlas of this version.
   std::vector<std::uint8_t> Serialize() const;
   static std::optional<GlyphAtlas> Parse(const std::vector<std::uint8_t>& bytes,
                                          std::string& error);

@@ -34,7 +34,8 @@ StringTables StringTables::FromTexts(const std::vector<TextAsset>& files) {
   StringTables tables;
   for (const TextAsset& file : files) {
     const std::string language = fs::path(file.name).stem().string();
-    nlohmann::json json = nlohmann::json::parse(file.text, nullptr, false);
+    // The same JSON type as the rest of the content reads, so the page links one parser.
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(file.text, nullptr, false);
     if (json.is_discarded() || !json.is_object())
       throw std::runtime_error(file.name + ": expected an object of key to text");
     auto& table = tables.tables_[language];

@@ -1,6 +1,8 @@
 // The glyph atlas's file form, UTF-8 decoding, and text laid out in a box: no GL.
 
 #include <gtest/gtest.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 #include <string>
 #include <vector>
@@ -39,6 +41,52 @@ TEST(GlyphAtlasTest, FileFormRoundTripsEveryGlyphAndPixel) {
   EXPECT_EQ(b->Find(U'关')->x, 2);
   EXPECT_FLOAT_EQ(b->Find(U'关')->advance, 10.0f);
   EXPECT_EQ(b->Find(U'B'), nullptr);
+}
+
+// The file keeps each box's pixels as differences from a prediction out of their neighbours;
+// values at both ends of the byte make the prediction overshoot either way, and boxes away from
+// the picture's corner check that a box reads only its own pixels.
+TEST(GlyphAtlasTest, EveryPixelOfEveryBoxComesBackAndNothingOutsideThem) {
+  GlyphAtlas a;
+  a.pixelHeight = 10.0f;
+  a.width = 7;
+  a.height = 4;
+  // clang-format off
+  a.pixels = {
+      9,   0,   0,   0,   0,   0,   0,
+      0, 255, 255,   0,   0,   0,   0,
+      0, 255,   0, 200,   0,   3,   0,
+      0,   0, 255,   0,   0, 254, 255,
+  };
+  // clang-format on
+  a.Add({U'a', 1, 1, 3, 3, 0.0f, 0.0f, 4.0f});
+  a.Add({U'b', 5, 2, 2, 2, 0.0f, 0.0f, 3.0f});
+  a.Add({U' ', 0, 0, 0, 0, 0.0f, 0.0f, 2.0f});
+  std::string error;
+  auto b = GlyphAtlas::Parse(a.Serialize(), error);
+  ASSERT_TRUE(b.has_value()) << error;
+  std::vector<std::uint8_t> expected = a.pixels;
+  expected[0] = 0;  // outside every box
+  EXPECT_EQ(b->pixels, expected);
+  ASSERT_EQ(b->glyphs().size(), 3u);
+  EXPECT_EQ(b->Find(U'b')->x, 5);
+}
+
+// The atlas file the build baked reads back as the very picture the baker drew (its PNG beside).
+TEST(GlyphAtlasTest, TheBakedAtlasReadsBackAsThePictureTheBakerDrew) {
+  std::string error;
+  auto baked = GlyphAtlas::Load(TF_GLYPH_ATLAS_PATH, error);
+  ASSERT_TRUE(baked.has_value()) << error;
+  std::string png = TF_GLYPH_ATLAS_PATH;
+  png.replace(png.size() - std::string(".atlas").size(), std::string::npos, ".png");
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* drawn = stbi_load(png.c_str(), &w, &h, &channels, 1);
+  ASSERT_NE(drawn, nullptr) << png;
+  const std::vector<std::uint8_t> picture(drawn, drawn + static_cast<std::size_t>(w) * h);
+  stbi_image_free(drawn);
+  EXPECT_EQ(w, baked->width);
+  EXPECT_EQ(h, baked->height);
+  EXPECT_TRUE(picture == baked->pixels);
 }
 
 TEST(GlyphAtlasTest, DamagedFilesAreRefusedSayingWhatIsWrong) {

@@ -212,3 +212,33 @@ TEST(LanguageTest, RemindersAreSentInTheLanguageInUse) {
   }
   EXPECT_EQ(game::Strings::TextOrKey("Plain words"), "Plain words");
 }
+
+// A table read from its text: what it keeps of a key written twice, and how a file that is not
+// an object of key to text is refused, naming the file and the key.
+TEST(LanguageTest, ATableFromItsTextKeepsTheLaterOfTwiceWrittenKeysAndNamesWhatIsWrong) {
+  const auto tables = game::StringTables::FromTexts(
+      {{"strings/en.json", R"({"Settings": "Options", "Back": "Back", "Settings": "Settings"})"}});
+  ASSERT_NE(tables.Table("en"), nullptr);
+  EXPECT_EQ(*tables.Table("en"),
+            (std::map<std::string, std::string>{{"Back", "Back"}, {"Settings", "Settings"}}));
+
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"(["Settings"])", "strings/en.json: expected an object of key to text"},
+      {R"({"Settings": )", "strings/en.json: expected an object of key to text"},
+      {R"({"Settings": 3})", "strings/en.json: Settings: expected a string, found number"},
+      {R"({"Back": "Back", "Settings": null})",
+       "strings/en.json: Settings: expected a string, found null"},
+  };
+  for (const Case& c : cases) {
+    try {
+      game::StringTables::FromTexts({{"strings/en.json", c.text}});
+      ADD_FAILURE() << c.text << ": read without complaint";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), c.says) << c.text;
+    }
+  }
+}
