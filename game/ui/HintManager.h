@@ -48,7 +48,7 @@ class HintManager : public engine::Component {
   SceneTuning tuning;
   // States the search visits per frame, and in all before it gives up (bench/HintBench.cpp
   // measures both on the bundled levels).
-  static constexpr std::uint64_t kStatesPerFrame = 400;
+  static constexpr std::uint64_t kStatesPerFrame = 1500;
   static constexpr std::uint64_t kMaxStates = 250'000;
   std::uint64_t statesPerFrame = kStatesPerFrame;
   std::uint64_t maxStates = kMaxStates;
