@@ -20,7 +20,7 @@
 // there is no such file for (or no game).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level) {
   static std::string text;
-  platform::WebGame* game = platform::WebGame::instance;
+  platform::web::WebGame* game = platform::web::WebGame::instance;
   const game::LevelManager* manager = game ? game->app().refs().levelManager : nullptr;
   if (!game || !manager) return "null";
   const auto& files = game->app().content().prefabs.processedLevelDataFiles;

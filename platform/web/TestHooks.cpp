@@ -21,6 +21,7 @@
 #include "game/gameplay/Docks.h"
 #include "game/input/InputManager.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/BoardFraming.h"
 #include "game/ui/HintManager.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/TutorialManager.h"
