@@ -81,6 +81,7 @@ web-size: web
 
 bench-web: web
 	node bench/web/startup.mjs
+	node bench/web/hint.mjs
 
 # The game in its window, on the bundled levels, with the player's own store in the data folder
 # ($XDG_DATA_HOME/trayfall, else ~/.local/share/trayfall). Only the program is built.

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 
-#include "tools/LevelModel.h"
+#include "game/solver/LevelModel.h"
 
 namespace tools {
+
+// The tools play on the game's model of the rules and its solver.
+using namespace game::solver;
 
 struct Difficulty {
   int playouts = 0;

@@ -11,9 +11,12 @@
 #include "game/content/ProcessedLevelData.h"
 #include "tools/Difficulty.h"
 #include "tools/Replay.h"
-#include "tools/Solver.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
+
+// The tools play on the game's model of the rules and its solver.
+using namespace game::solver;
 
 // The docks level number n unlocks: 3 below level 4, 4 up to level 8, 5 from level 9.
 int UnlockedDocksFor(int levelNumber);

@@ -17,9 +17,12 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/LevelModel.h"
+#include "game/solver/LevelModel.h"
 
 namespace tools {
+
+// The tools play on the game's model of the rules and its solver.
+using namespace game::solver;
 
 struct WinRate {
   int plays = 0;

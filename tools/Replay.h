@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/LevelModel.h"
+#include "game/solver/LevelModel.h"
 
 namespace tools {
+
+// The tools play on the game's model of the rules and its solver.
+using namespace game::solver;
 
 struct ReplayReport {
   bool won = false;                        // the game fired its win and nothing lost the level

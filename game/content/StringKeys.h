@@ -32,6 +32,12 @@ inline constexpr const char* kMysteryTrayCaption = "milestone.mysteryTray.captio
 inline constexpr const char* kMysteryTrayText = "milestone.mysteryTray.text";
 inline constexpr const char* kTwinPlateCaption = "milestone.twinPlate.caption";
 inline constexpr const char* kTwinPlateText = "milestone.twinPlate.text";
+// The hint: its control's name, the no-win panel and the answer of a search that gave up.
+inline constexpr const char* kHintButton = "hint.button";
+inline constexpr const char* kHintNoWin = "hint.noWin";
+inline constexpr const char* kHintNoWinText = "hint.noWinText";
+inline constexpr const char* kHintRetry = "hint.retry";
+inline constexpr const char* kHintNoHint = "hint.noHint";
 // The page's screen after Quit.
 inline constexpr const char* kSavedCaption = "saved.caption";
 inline constexpr const char* kSavedText = "saved.text";
@@ -41,7 +47,7 @@ inline constexpr const char* kReminderChannelName = "reminder.channel.name";
 inline constexpr const char* kReminderChannelDescription = "reminder.channel.description";
 
 // Every key, the notification settings' and the colour symbols' included.
-inline constexpr std::array<std::string_view, 48> kAll = {
+inline constexpr std::array<std::string_view, 53> kAll = {
     kLanguageName,
     kLevelLabel,
     kLevelHard,
@@ -65,6 +71,11 @@ inline constexpr std::array<std::string_view, 48> kAll = {
     kMysteryTrayText,
     kTwinPlateCaption,
     kTwinPlateText,
+    kHintButton,
+    kHintNoWin,
+    kHintNoWinText,
+    kHintRetry,
+    kHintNoHint,
     kSavedCaption,
     kSavedText,
     kSavedPlayAgain,

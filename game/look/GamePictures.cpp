@@ -86,6 +86,22 @@ void SettingsButton(UiPainter& p, const SpriteState& s) {
   icons::Gear(p, {0.0f, -0.02f}, 0.55f, kWhite, Shade(Hex(0x4AA6F4), dim));
 }
 
+// The hint control: a round orange button, as the settings one is blue, with a light bulb.
+void HintButton(UiPainter& p, const SpriteState& s) {
+  p.Circle({0.0f, -0.1f}, 0.9f, Color(0, 0, 0, 0.25f), 0.08f);
+  p.Circle({0.0f, -0.07f}, 0.9f, Shade(kOrangeBottom, -0.3f));
+  if (s.pressed) p.Shift({0.0f, -0.06f});
+  const float dim = s.pressed ? -0.08f : 0.0f;
+  p.Box({0.0f, 0.0f}, {0.9f, 0.9f}, 0.9f, Shade(kOrangeTop, dim), Shade(kOrangeBottom, dim));
+  // The glass, its neck, the screw base in two rings and a gleam.
+  p.Circle({0.0f, 0.14f}, 0.36f, kWhite);
+  p.Box({0.0f, -0.2f}, {0.17f, 0.14f}, 0.06f, kWhite);
+  const Color base = Shade(kOrangeBottom, -0.25f + dim);
+  p.Box({0.0f, -0.4f}, {0.17f, 0.05f}, 0.04f, base);
+  p.Box({0.0f, -0.51f}, {0.13f, 0.05f}, 0.04f, base);
+  p.Circle({-0.13f, 0.26f}, 0.08f, Shade(kOrangeTop, 0.2f));
+}
+
 // A switch: a green track with the knob on the right when on, a grey one with it on the left.
 void Switch(UiPainter& p, const SpriteState& s) {
   const glm::vec2 h = p.halfExtent() - glm::vec2(0.05f);
@@ -155,6 +171,8 @@ void MysteryTrayIcon(UiPainter& p, const SpriteState&) { icons::MysteryTray(p); 
 void TwinPlateIcon(UiPainter& p, const SpriteState&) { icons::TwinPlate(p); }
 void Hand(UiPainter& p, const SpriteState&) { icons::TutorialHand(p); }
 void HandFromTheRight(UiPainter& p, const SpriteState&) { icons::TutorialHand(p, 1.5707963f); }
+void HandFromTheLeft(UiPainter& p, const SpriteState&) { icons::TutorialHand(p, -1.5707963f); }
+void HandFromAbove(UiPainter& p, const SpriteState&) { icons::TutorialHand(p, 3.1415927f); }
 void NoRoomIcon(UiPainter& p, const SpriteState&) { icons::NoRoom(p); }
 void ExitIcon(UiPainter& p, const SpriteState&) { icons::ExitDoor(p); }
 void HardLevelIcon(UiPainter& p, const SpriteState&) { icons::HardLevel(p); }
@@ -170,6 +188,7 @@ const engine::draw::PictureTable& GamePictures() {
       {"ExitPanel", Backdrop},
       {"HardLevelPanel", Backdrop},
       {"MilestonePanel", Backdrop},
+      {"HintPanel", Backdrop},
       {"panel_window", Window},
       {"NextButton", GreenButton<icons::ArrowRight>},
       {"PlayButton", GreenButton<icons::Play>},
@@ -177,6 +196,9 @@ const engine::draw::PictureTable& GamePictures() {
       {"ContinueButton", GreenButton<icons::ArrowRight>},
       {"RetryButton", ReplayButton},
       {"ReplayButton", ReplayButton},
+      {"HintRetryButton", ReplayButton},
+      {"HintCloseButton", GreenButton<icons::ArrowRight>},
+      {"HintButton", HintButton},
       {"GiveUpButton", GiveUpButton},
       {"SettingsButton", SettingsButton},
       {"ToggleSFX", Switch},
@@ -193,6 +215,8 @@ const engine::draw::PictureTable& GamePictures() {
       {"TwinPlate", TwinPlateIcon},
       {"tutorial_hand", Hand},
       {"tutorial_hand_left", HandFromTheRight},
+      {"tutorial_hand_right", HandFromTheLeft},
+      {"tutorial_hand_down", HandFromAbove},
       {"win_stars", WinStars},
       {"lose_no_room", NoRoomIcon},
       {"exit_door", ExitIcon},

@@ -20,6 +20,7 @@
 #include "game/scene/GameSceneParts.h"
 #include "game/scene/Prefabs.h"
 #include "game/ui/ColorSymbols.h"
+#include "game/ui/HintManager.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 
@@ -104,6 +105,11 @@ void AddManagers(Scene& s, GameContent& content, GameSceneRefs& refs, const Inte
   refs.tutorialManager = managers->AddComponent<TutorialManager>();
   refs.tutorialManager->tutorialHand = ui.hand;
   refs.tutorialManager->tutorialText1 = ui.hint->gameObject();
+  refs.hintManager = managers->AddComponent<HintManager>();
+  refs.hintManager->hintButton = ui.hintButton;
+  refs.hintManager->noWinPanel = ui.hintPanel;
+  refs.hintManager->noHintText = ui.noHintText;
+  refs.hintManager->tuning = t;
   refs.saveJson = managers->AddComponent<SaveJson>();
   refs.levelManager = managers->AddComponent<LevelManager>();
   LevelManager* lm = refs.levelManager;

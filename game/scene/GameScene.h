@@ -30,6 +30,7 @@ class VisualLayer;
 class BoardFraming;
 class CameraResponsiveness;
 class ColorSymbols;
+class HintManager;
 
 struct GameSceneRefs {
   engine::Camera* camera = nullptr;
@@ -47,6 +48,7 @@ struct GameSceneRefs {
   Notification::Scripts::NotificationController* notificationController = nullptr;
   engine::GameObject* managers = nullptr;
   ColorSymbols* colorSymbols = nullptr;
+  HintManager* hintManager = nullptr;
 };
 
 GameSceneRefs BuildGameScene(engine::Scene& scene, GameContent& content);

@@ -12,6 +12,7 @@
 #include "game/level/LevelManager.h"
 #include "game/presentation/PanelAnimation.h"
 #include "game/presentation/SafeAreaHandler.h"
+#include "game/ui/HintManager.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 
@@ -82,6 +83,27 @@ GameObject* BuildOverlay(Scene& s, GameSceneRefs& refs, InterfaceParts& parts) {
   settingsRect->anchorMin = settingsRect->anchorMax = {1.0f, 1.0f};
   settingsRect->anchoredPosition = {-100.0f, -100.0f};
   settingsRect->sizeDelta = {140.0f, 140.0f};
+  // The hint control mirrors it in the top left corner, its name under it; the hint manager shows
+  // it from level 4 on.
+  engine::Button* hintButton = MakeButton(s, "HintButton", safeArea, {0.0f, 0.0f}, [] {
+    if (HintManager::instance) HintManager::instance->HintButtonCallback();
+  });
+  auto* hintRect = hintButton->gameObject()->GetComponent<engine::RectTransform>();
+  hintRect->anchorMin = hintRect->anchorMax = {0.0f, 1.0f};
+  hintRect->anchoredPosition = {100.0f, -100.0f};
+  hintRect->sizeDelta = {140.0f, 140.0f};
+  engine::Text* hintName = Label(s, "HintName", hintButton->gameObject(), keys::kHintButton);
+  Place(hintName, {0.0f, -100.0f}, {200.0f, 56.0f});
+  Style(hintName, 40.0f, kCaptionWhite, 5.0f, kLabelRim);
+  hintName->resizeTextForBestFit = true;
+  hintButton->gameObject()->SetActive(false);
+  // What a search that ran out of states answers, where the tutorial's caption would be.
+  engine::Text* noHint = Label(s, "NoHintText", safeArea, keys::kHintNoHint);
+  Place(noHint, {0.0f, -300.0f}, {1000.0f, 140.0f});
+  Style(noHint, 60.0f, kCaptionWhite, 7.0f, kLabelRim);
+  noHint->gameObject()->SetActive(false);
+  parts.hintButton = hintButton->gameObject();
+  parts.noHintText = noHint->gameObject();
   parts.canvasRect = canvasRect;
   parts.hand = hand;
   parts.hint = hint;
@@ -237,6 +259,24 @@ void BuildLevelPanels(Scene& s, GameObject* safeArea, InterfaceParts& parts) {
                PlayButtonSound();
                if (close) close->ClosePanel();
              });
+  // The hint's answer when no order of taps wins from the board as it stands: Retry, or back to
+  // the board.
+  PanelParts noWin = Panel(s, "HintPanel", safeArea);
+  Caption(Label(s, "HintCaption", noWin.window, keys::kHintNoWin));
+  Icon(s, "HintNoWinIcon", noWin.window, "lose_no_room", {0.0f, 110.0f}, {520.0f, 290.0f});
+  engine::Text* noWinText = Label(s, "HintNoWinText", noWin.window, keys::kHintNoWinText);
+  Place(noWinText, {0.0f, -110.0f}, {780.0f, 150.0f});
+  Style(noWinText, 44.0f, kRowBrown, 0.0f, kRowBrown);
+  MakeButton(s, "HintRetryButton", noWin.window, {-200.0f, -300.0f}, [] {
+    if (HintManager::instance) HintManager::instance->RetryCallback();
+  });
+  MakeButton(s, "HintCloseButton", noWin.window, {200.0f, -300.0f}, [] {
+    PlayButtonSound();
+    if (HintManager::instance) HintManager::instance->CloseNoWinPanel();
+  });
+  ButtonName(s, "HintRetryName", noWin.window, keys::kHintRetry, {-200.0f, -420.0f});
+  ButtonName(s, "HintCloseName", noWin.window, keys::kExitContinue, {200.0f, -420.0f});
+  parts.hintPanel = noWin.root;
   parts.winPanel = winPanel;
   parts.losePanel = losePanel;
   parts.exitPanel = exitPanel;

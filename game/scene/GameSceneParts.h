@@ -98,6 +98,9 @@ struct InterfaceParts {
   engine::Image* milestoneIcon = nullptr;
   engine::Text* milestoneText = nullptr;
   engine::Text* milestoneDescription = nullptr;
+  GameObject* hintButton = nullptr;
+  GameObject* hintPanel = nullptr;
+  GameObject* noHintText = nullptr;
 };
 // The canvas (into refs.canvas) with the level label, the tutorial's hand and hint, the settings
 // control and every panel.

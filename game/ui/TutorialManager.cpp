@@ -10,8 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include "game/board/Plate.h"
+#include "game/content/LevelInfo.h"
 #include "game/input/InputManager.h"
 #include "game/input/ScreenOutline.h"
 #include "game/level/LevelManager.h"
@@ -30,6 +33,9 @@ constexpr std::size_t kPointedStack = 1;
 // picture has it a little inside the left edge.
 constexpr glm::vec2 kFingertip{0.41f, 0.935f};
 constexpr glm::vec2 kFingertipLeft{1.0f - kFingertip.y, kFingertip.x};
+// Turned the other way, pointing right; and upside down, pointing down.
+constexpr glm::vec2 kFingertipRight{kFingertip.y, 1.0f - kFingertip.x};
+constexpr glm::vec2 kFingertipDown{1.0f - kFingertip.x, 1.0f - kFingertip.y};
 // The hand comes from the right when at least this much of its width fits beside the stack.
 constexpr float kRoomBeside = 0.75f;
 // Between the stack's outline and the top of the hand's rectangle, in reference pixels: the
@@ -41,6 +47,64 @@ constexpr double kPressEnd = 0.18, kHoldEnd = 0.34, kLiftEnd = 0.56;
 constexpr float kPressedScale = 0.86f;
 // Room kept between the hint and the docks or the racks, in reference pixels.
 constexpr float kHintGap = 8.0f;
+
+// One way for the hand to come: its picture, its fingertip in the picture, the pivot set at the
+// fingertip's edge, and where that pivot goes on the screen.
+struct HandSide {
+  const char* sprite;
+  glm::vec2 tip;
+  glm::vec2 pivot;
+  glm::vec2 at;
+};
+
+float Overlap(const engine::Rect& a, const engine::Rect& b) {
+  const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+  const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+  return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+engine::Rect Bounds(const ScreenPolygon& polygon) {
+  if (polygon.empty()) return {};
+  glm::vec2 lo = polygon.front(), hi = polygon.front();
+  for (glm::vec2 p : polygon) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The side whose hand covers the least of the other standing stacks; a part off the screen counts
+// as covered twice over. The first of equal sides wins.
+std::size_t ClearestSide(const HandSide (&sides)[4], glm::vec2 handSize,
+                         const engine::Camera& camera, const Plate* pointed) {
+  std::vector<engine::Rect> others;
+  const LevelInfo* info =
+      LevelManager::instance ? LevelManager::instance->levelInfo.get() : nullptr;
+  if (info) {
+    for (const auto& ref : info->allPlates) {
+      const Plate* plate = ref.get();
+      if (!plate || plate == pointed || plate->isClicked || !plate->b_collider) continue;
+      others.push_back(Bounds(ScreenOutline(camera, *plate->b_collider, true)));
+    }
+  }
+  const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height())};
+  std::size_t best = 0;
+  float bestCover = 0.0f;
+  for (std::size_t i = 0; i < 4; ++i) {
+    // The hand's own shape fills the middle of its picture; its margins cover nothing.
+    const glm::vec2 corner = sides[i].at - sides[i].pivot * handSize;
+    const engine::Rect hand{corner.x + 0.15f * handSize.x, corner.y + 0.15f * handSize.y,
+                            0.7f * handSize.x, 0.7f * handSize.y};
+    float cover = 2.0f * (hand.width * hand.height - Overlap(hand, screen));
+    for (const engine::Rect& other : others) cover += Overlap(hand, other);
+    if (i == 0 || cover < bestCover) {
+      best = i;
+      bestCover = cover;
+    }
+  }
+  return best;
+}
 
 bool OnTutorialLevel() {
   return LevelManager::instance &&
@@ -92,6 +156,7 @@ void TutorialManager::HideTutorial() {
   }
   showing_ = engine::CoroutineHandle();
   isTutorialActive_ = false;
+  isPointing_ = false;
   Show(tutorialHand, false);
   Show(tutorialText1, false);
 }
@@ -105,7 +170,7 @@ engine::Co TutorialManager::ShowAfterDelay() {
   Show(tutorialText1, true);
 }
 
-bool TutorialManager::PlaceHand() {
+bool TutorialManager::PlaceHand(bool clearOfOthers) {
   // Played during the delay (only a direct hit can, touches are held back): nothing left to show.
   Plate* pointed = pointed_.get();
   if (!pointed || pointed->isClicked) return false;
@@ -117,29 +182,45 @@ bool TutorialManager::PlaceHand() {
   // Beside the stack, never over it: from the right, pointing left at its rightmost point, where
   // the board leaves room for the hand there; otherwise from below, pointing up at its lowest.
   glm::vec2 right = glm::vec2(camera->WorldToScreenPoint(pointed->transform()->position()));
-  glm::vec2 low = right;
+  glm::vec2 low = right, left = right, high = right;
   if (pointed->b_collider) {
     const ScreenPolygon outline = ScreenOutline(*camera, *pointed->b_collider, true);
     for (glm::vec2 p : outline) {
       if (p.x > right.x) right = p;
       if (p.y < low.y) low = p;
+      if (p.x < left.x) left = p;
+      if (p.y > high.y) high = p;
     }
   }
   const float gap = kHandGap * BoardFraming::PixelsPerReferencePixel();
   auto* rect = tutorialHand ? tutorialHand->GetComponent<engine::RectTransform>() : nullptr;
   auto* image = tutorialHand ? tutorialHand->GetComponent<engine::Image>() : nullptr;
-  const float handWidth = rect ? rect->screenRect().width : 0.0f;
-  fromTheRight_ = static_cast<float>(engine::Screen::width()) - right.x >= kRoomBeside * handWidth;
-  const glm::vec2 tip = fromTheRight_ ? kFingertipLeft : kFingertip;
-  handScreenPosition_ =
-      fromTheRight_ ? glm::vec3(right.x + gap, right.y, 0.0f) : glm::vec3(low.x, low.y - gap, 0.0f);
+  const glm::vec2 handSize = rect ? rect->screenRect().size() : glm::vec2(0.0f);
+  // The four ways the hand can come, in the tutorial's order of preference.
+  const HandSide sides[] = {
+      {"tutorial_hand_left", kFingertipLeft, {0.0f, kFingertipLeft.y}, {right.x + gap, right.y}},
+      {"tutorial_hand", kFingertip, {kFingertip.x, 1.0f}, {low.x, low.y - gap}},
+      {"tutorial_hand_right", kFingertipRight, {1.0f, kFingertipRight.y}, {left.x - gap, left.y}},
+      {"tutorial_hand_down", kFingertipDown, {kFingertipDown.x, 0.0f}, {high.x, high.y + gap}},
+  };
+  const HandSide* side = &sides[1];
+  if (clearOfOthers) {
+    // The hint points on a full board: the hand comes the way that covers the least of the other
+    // stacks (and keeps on the screen), so it is plain which stack it means.
+    side = &sides[ClearestSide(sides, handSize, *camera, pointed)];
+  } else if (static_cast<float>(engine::Screen::width()) - right.x >= kRoomBeside * handSize.x) {
+    side = &sides[0];
+  }
+  fromTheRight_ = side == &sides[0];
+  const glm::vec2 tip = side->tip;
+  handScreenPosition_ = glm::vec3(side->at, 0.0f);
   if (rect) {
-    rect->pivot = fromTheRight_ ? glm::vec2(0.0f, tip.y) : glm::vec2(tip.x, 1.0f);
+    rect->pivot = side->pivot;
     rect->SetScreenPosition(glm::vec2(handScreenPosition_));
     const engine::Rect placed = rect->screenRect();
     fingertip_ = {placed.x + placed.width * tip.x, placed.y + placed.height * tip.y};
   }
-  if (image) image->sprite = fromTheRight_ ? "tutorial_hand_left" : "tutorial_hand";
+  if (image) image->sprite = side->sprite;
   PlaceHint();
   tapStart_ = engine::Time::time();
   return true;
@@ -173,8 +254,28 @@ void TutorialManager::PlaceHint() {
   rect->SetScreenPosition(at);
 }
 
+bool TutorialManager::PointAt(Plate* stack) {
+  // Level 1's own hand keeps its stack.
+  if (isTutorialActive_ || showing_.IsRunning()) return false;
+  pointed_ = stack;
+  if (!PlaceHand(true)) {
+    pointed_ = engine::Ref<Plate>();
+    return false;
+  }
+  isPointing_ = true;
+  Show(tutorialHand, true);
+  return true;
+}
+
+void TutorialManager::StopPointing() {
+  if (!isPointing_) return;
+  isPointing_ = false;
+  pointed_ = engine::Ref<Plate>();
+  Show(tutorialHand, false);
+}
+
 void TutorialManager::Update() {
-  if (!isTutorialActive_ || !tutorialHand) return;
+  if (!(isTutorialActive_ || isPointing_) || !tutorialHand) return;
   const double t = std::fmod(engine::Time::time() - tapStart_, kTapPeriod);
   float pressed = 0.0f;  // 0 lifted, 1 pressed
   if (t < kPressEnd) {

@@ -1,6 +1,7 @@
 #pragma once
 // The pointing hand of level 1: shown beside the second stack shortly after the level starts,
-// pointing at its edge and tapping in a loop, gone with the first stack that is played.
+// pointing at its edge and tapping in a loop, gone with the first stack that is played. The hint
+// borrows the same hand to point at the stack it advises (PointAt).
 
 #include <glm/glm.hpp>
 
@@ -32,6 +33,13 @@ class TutorialManager : public engine::Component {
   // so the hand and the hint go, and a hand still waiting to come up does not come.
   void HideTutorial();
   bool isTutorialActive() const { return isTutorialActive_; }
+  // The hand beside `stack`, as the tutorial puts it, tapping in a loop until StopPointing or a
+  // board reset; without the tutorial's caption and without holding back touches. False, showing
+  // nothing, for a stack already played or when there is no camera.
+  bool PointAt(Plate* stack);
+  // Takes the hand of PointAt away; nothing when it is not up.
+  void StopPointing();
+  bool isPointing() const { return isPointing_; }
   // Where the hand was put on the screen (pixels, depth in z): just beside the pointed stack's
   // outline, at the fingertip's row (the hand comes from the right) or column (from below).
   glm::vec3 handScreenPosition() const { return handScreenPosition_; }
@@ -51,14 +59,16 @@ class TutorialManager : public engine::Component {
   // The hint in the free band below the docks, or above the racks when that one is wider.
   void PlaceHint();
   engine::Co ShowAfterDelay();
-  // Over the second stack built, raised 0.5 up, as the main camera sees it; false, leaving the
-  // hand where it was, when that stack has been played since the start (quietly) or there is no
-  // camera (with a warning).
-  bool PlaceHand();
+  // Beside the pointed stack, as the main camera sees it; false, leaving the hand where it was,
+  // when that stack has been played since (quietly) or there is no camera (with a warning). The
+  // tutorial's hand comes from the right or from below; clearOfOthers lets it come from any side,
+  // the one where it covers the least of the other stacks.
+  bool PlaceHand(bool clearOfOthers = false);
   // The second stack built, taken at the start: a level without one is reported then, and a stack
   // played during the delay is not mistaken for a level without one.
   engine::Ref<Plate> pointed_;
   bool isTutorialActive_ = false;
+  bool isPointing_ = false;
   engine::CoroutineHandle showing_;
   glm::vec3 handScreenPosition_{0.0f};
   glm::vec2 fingertip_{0.0f};

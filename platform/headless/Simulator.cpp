@@ -33,6 +33,7 @@
 #include "game/notifications/NotificationSettings.h"
 #include "game/progress/UserProfileConstant.h"
 #include "game/ui/GameEvents.h"
+#include "game/ui/HintManager.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 
@@ -151,6 +152,15 @@ void Simulator::InstallObservers() {
       {"TutorialHand",
        [&refs]() -> engine::GameObject* {
          return refs.tutorialManager ? refs.tutorialManager->tutorialHand.get() : nullptr;
+       }},
+      // The hint's answers other than the hand: no winning order, or no hint this time.
+      {"HintPanel",
+       [&refs]() -> engine::GameObject* {
+         return refs.hintManager ? refs.hintManager->noWinPanel.get() : nullptr;
+       }},
+      {"NoHintText",
+       [&refs]() -> engine::GameObject* {
+         return refs.hintManager ? refs.hintManager->noHintText.get() : nullptr;
        }},
   };
   for (auto& watch : panels_) {

@@ -55,6 +55,7 @@ const std::vector<ActionSyntax>& ActionTable() {
        "a switch of the open settings panel (music: the stored switch, the panel has none; "
        "symbols: the colour symbols)"},
       {"resume", {}, {}, false, "the settings panel's resume control"},
+      {"hint", {}, {}, false, "the hint control (shown from level 4 on): asks for a hint"},
       {"focus",
        {{"focused", ArgKind::Flag}},
        {},

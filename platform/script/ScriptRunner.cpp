@@ -56,15 +56,25 @@ ScreenSetUp ScreenOf(const ScriptAction& action) {
 
 const ScriptRunner::Verb* ScriptRunner::FindVerb(const std::string& verb) {
   static const Verb verbs[] = {
-      {"tap", &ScriptRunner::Tap},         {"hit", &ScriptRunner::Hit},
-      {"touch", &ScriptRunner::TouchDown}, {"lift", &ScriptRunner::Lift},
-      {"wait", &ScriptRunner::Wait},       {"settle", &ScriptRunner::SettleAction},
-      {"next", &ScriptRunner::Next},       {"replay", &ScriptRunner::Replay},
-      {"skip", &ScriptRunner::Skip},       {"play-hard", &ScriptRunner::PlayHard},
-      {"back", &ScriptRunner::Back},       {"settings", &ScriptRunner::Settings},
-      {"toggle", &ScriptRunner::Toggle},   {"resume", &ScriptRunner::Resume},
-      {"focus", &ScriptRunner::Focus},     {"quit", &ScriptRunner::Quit},
-      {"clock", &ScriptRunner::Clock},     {"screenshot", &ScriptRunner::Screenshot},
+      {"tap", &ScriptRunner::Tap},
+      {"hit", &ScriptRunner::Hit},
+      {"touch", &ScriptRunner::TouchDown},
+      {"lift", &ScriptRunner::Lift},
+      {"wait", &ScriptRunner::Wait},
+      {"settle", &ScriptRunner::SettleAction},
+      {"next", &ScriptRunner::Next},
+      {"replay", &ScriptRunner::Replay},
+      {"skip", &ScriptRunner::Skip},
+      {"play-hard", &ScriptRunner::PlayHard},
+      {"back", &ScriptRunner::Back},
+      {"settings", &ScriptRunner::Settings},
+      {"hint", &ScriptRunner::Hint},
+      {"toggle", &ScriptRunner::Toggle},
+      {"resume", &ScriptRunner::Resume},
+      {"focus", &ScriptRunner::Focus},
+      {"quit", &ScriptRunner::Quit},
+      {"clock", &ScriptRunner::Clock},
+      {"screenshot", &ScriptRunner::Screenshot},
       {"screen", &ScriptRunner::Screen},
   };
   for (const Verb& v : verbs) {
@@ -295,6 +305,8 @@ void ScriptRunner::ClickButton(const char* verb, const std::string& name) {
 void ScriptRunner::Settings(const Script&, const ScriptAction&) {
   ClickButton("settings", "SettingsButton");
 }
+
+void ScriptRunner::Hint(const Script&, const ScriptAction&) { ClickButton("hint", "HintButton"); }
 
 void ScriptRunner::Resume(const Script&, const ScriptAction&) {
   ClickButton("resume", "ResumeButton");

@@ -89,6 +89,7 @@ class ScriptRunner {
   void PlayHard(const Script&, const ScriptAction&);
   void Back(const Script&, const ScriptAction&);
   void Settings(const Script&, const ScriptAction&);
+  void Hint(const Script&, const ScriptAction&);
   void Toggle(const Script&, const ScriptAction&);
   void Resume(const Script&, const ScriptAction&);
   void Focus(const Script&, const ScriptAction&);

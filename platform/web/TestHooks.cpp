@@ -22,6 +22,7 @@
 #include "game/input/InputManager.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/BoardFraming.h"
+#include "game/ui/HintManager.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/TutorialManager.h"
 #include "platform/web/WebGame.h"
@@ -111,7 +112,8 @@ nlohmann::ordered_json Controls(WebGame& game) {
   nlohmann::ordered_json controls = nlohmann::ordered_json::object();
   for (const char* name :
        {"NextButton", "SettingsButton", "ToggleSFX", "ToggleHaptic", "ResumeButton", "ReplayButton",
-        "ContinueButton", "PlayButton", "QuitButton", "ToggleColorSymbols", "LanguageButton"}) {
+        "ContinueButton", "PlayButton", "QuitButton", "ToggleColorSymbols", "LanguageButton",
+        "HintButton", "HintRetryButton", "HintCloseButton"}) {
     engine::GameObject* o = game.app().scene().Find(name);
     auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
     if (rect) controls[name] = OnPage(game, rect->screenRect().center());
@@ -138,11 +140,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
       {"layout", Layout(*game)},
   };
   for (const char* panel : {"GameWinPanel", "GameLosePanel", "SettingsPanel", "MilestonePanel",
-                            "HardLevelPanel", "ExitPanel"})
+                            "HardLevelPanel", "ExitPanel", "HintPanel"})
     state["panels"][panel] = game->app().scene().Find(panel) != nullptr;
   if (game->app().scene().Find("ToggleSFX"))
     state["soundOn"] =
         game->app().scene().Find("ToggleSFX")->GetComponent<engine::Toggle>()->isOn();
+  if (const game::HintManager* hint = game::HintManager::instance)
+    state["hint"] = {{"answer", static_cast<int>(hint->answer())}, {"stack", hint->hintedStack()}};
   state["storeAvailable"] = game->store().available();
   const auto& start = game->startTimes();
   state["startMs"] = {{"content", start.content},   {"scene", start.scene},

@@ -19,7 +19,7 @@
 #include "game/scene/GameContent.h"
 #include "tools/LevelJob.h"
 #include "tools/Players.h"
-#include "tools/Solver.h"
+#include "game/solver/Solver.h"
 
 namespace {
 

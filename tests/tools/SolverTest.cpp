@@ -12,7 +12,7 @@
 #include "tools/Difficulty.h"
 #include "tools/LevelJob.h"
 #include "tools/Replay.h"
-#include "tools/Solver.h"
+#include "game/solver/Solver.h"
 
 using testing_support::GameFixture;
 

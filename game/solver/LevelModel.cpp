@@ -1,4 +1,4 @@
-#include "tools/LevelModel.h"
+#include "game/solver/LevelModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "game/content/BoardRules.h"
 
-namespace tools {
+namespace game::solver {
 namespace {
 
 constexpr float kSide[game::kStacksPerTray][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
@@ -448,4 +448,4 @@ void Model::Settle(State& state, TapContext& tap) const {
   if (state.result == Result::Playing && StuckBoard(state)) state.result = Result::Lost;
 }
 
-}  // namespace tools
+}  // namespace game::solver

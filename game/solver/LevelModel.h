@@ -4,8 +4,9 @@
 // rules as the game implements them (game/gameplay/CoreGameplay.cpp, game/board/Plate.cpp,
 // game/level/LevelManager.cpp): the placement rules with the reserve dock, packing, the delayed
 // loss check, the five-tray gray re-check, mystery stacks and trays, twins, and the loss of a board
-// on which no playable stack can place its bottom plate. The solver, the difficulty playouts and
-// the generator search on it; the replay (Replay.h) holds it against the real game.
+// on which no playable stack can place its bottom plate. The solver, the hint, the level tools'
+// difficulty playouts and generator search on it; the tools' replay (tools/Replay.h) holds it
+// against the real game.
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@
 #include "game/content/ProcessedLevelData.h"
 #include "game/scene/SceneTuning.h"
 
-namespace tools {
+namespace game::solver {
 
 // The fixed part of a level: what a build lays out and never changes.
 struct Board {
@@ -136,4 +137,4 @@ class Model {
   Board board_;
 };
 
-}  // namespace tools
+}  // namespace game::solver

@@ -1,0 +1,68 @@
+// What the page's hint benchmark (bench/web/hint.mjs) asks the running game: the hint's search,
+// run in this page's WebAssembly as the hint runs it (its budget of states per frame), from every
+// board along level n's winning order. Read-only: it builds its own model of the level and
+// touches nothing of the game being played.
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "game/content/LevelFiles.h"
+#include "game/level/LevelManager.h"
+#include "game/solver/Solver.h"
+#include "game/ui/HintManager.h"
+#include "platform/web/WebGame.h"
+
+// The boards along level `level`'s winning order, each answered a step per frame's budget:
+// {"level", "boards": [{"ms", "steps", "worstStepMs", "verdict"}, ...]}, or "null" for a level
+// there is no such file for (or no game).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level) {
+  static std::string text;
+  platform::web::WebGame* game = platform::web::WebGame::instance;
+  const game::LevelManager* manager = game ? game->app().refs().levelManager : nullptr;
+  if (!game || !manager) return "null";
+  const auto& files = game->app().content().prefabs.processedLevelDataFiles;
+  if (level < 1 || level > static_cast<int>(files.size())) return "null";
+  // The docks level `level` unlocks, as LevelManager::GetUnlockedDocksCount counts them.
+  const int docks = level < manager->dockUnlockLevel1        ? 3
+                    : level >= manager->dockUnlockLevel2 + 1 ? 5
+                                                             : 4;
+  using namespace game::solver;
+  std::optional<Model> laidOut;
+  try {
+    laidOut.emplace(
+        Board::FromLevel(game::ReadProcessedLevelData(files[static_cast<std::size_t>(level - 1)]),
+                         docks, game->app().content().tuning));
+  } catch (const std::exception&) {
+    return "null";
+  }
+  const Model& model = *laidOut;
+  SolveOptions options;
+  options.maxStates = game::HintManager::kMaxStates;
+  const Solution path = Solve(model, model.Start(), options);
+  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+  State board = model.Start();
+  for (std::size_t i = 0; i == 0 || i < path.taps.size(); ++i) {
+    if (i > 0) model.Tap(board, path.taps[i - 1]);
+    SolveInSteps search(model, board, options);
+    double total = 0.0, worst = 0.0;
+    int steps = 0;
+    bool done = false;
+    while (!done) {
+      const double begin = emscripten_get_now();
+      done = search.Step(game::HintManager::kStatesPerFrame);
+      const double spent = emscripten_get_now() - begin;
+      total += spent;
+      worst = spent > worst ? spent : worst;
+      ++steps;
+    }
+    boards.push_back({{"ms", total},
+                      {"steps", steps},
+                      {"worstStepMs", worst},
+                      {"verdict", static_cast<int>(search.solution().verdict)}});
+  }
+  text = nlohmann::ordered_json{{"level", level}, {"boards", boards}}.dump();
+  return text.c_str();
+}
