@@ -27,8 +27,8 @@ struct AllPrefabs {
   engine::ObjectTemplate platePrefab;
   engine::ObjectTemplate trayPrefab;
   engine::ObjectTemplate rackPrefab;
-  engine::ObjectTemplate questionMarkPrefab;   // nothing builds it
-  TextAsset levelDataJson;                     // the level list file
+  engine::ObjectTemplate questionMarkPrefab;  // nothing builds it
+  TextAsset levelDataJson;                    // the level list file
   // The level list read once, when the content was loaded; empty: read from its file at start.
   std::optional<AllLevelData> levelData;
   engine::ObjectTemplate twinConnectorPrefab;  // shown between two twin stacks

@@ -50,7 +50,8 @@ TEST(LevelPackTest, ThePagesPackReadsAsTheBundledFiles) {
     EXPECT_EQ(prefabs.processedLevels[i], game::ReadProcessedLevelData(files[i])) << files[i].name;
   }
   ASSERT_TRUE(prefabs.levelData.has_value());
-  EXPECT_EQ(prefabs.levelData->levels.size(), game::ReadAllLevelData(prefabs.levelDataJson).levels.size());
+  EXPECT_EQ(prefabs.levelData->levels.size(),
+            game::ReadAllLevelData(prefabs.levelDataJson).levels.size());
   fs::remove_all(out);
 }
 
