@@ -29,7 +29,7 @@ help:
 	@echo "make web           build the web game into build/web-game/ (page, trayfall.js, trayfall.wasm)"
 	@echo "make serve         build it and serve it on http://localhost:8000/ (HOST=0.0.0.0 for a phone)"
 	@echo "make web-size      what a player downloads: each file raw, gzip -9 and Brotli"
-	@echo "make bench-web     start-up in headless Chromium: first frame (CPU 4x slower) and wasm compile"
+	@echo "make bench-web     the page in headless Chromium as a phone, 1x and 4x, beside a clear-only page; the hint's answer times"
 	@echo "make levels        rebuild the bundled levels from assets/levels/recipe.json"
 	@echo "make levels-check  make them again elsewhere and compare every file byte for byte"
 	@echo "make asan          build and test with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -15,8 +15,11 @@
 //                            moving (the board settled after the first tap, no input)
 //
 //   node bench/web/startup.mjs [--loads N] [--taps N] [--rest-seconds S] [--site DIR]
+//                              [--before DIR]
 //
-// (defaults: 5 loads, 8 taps, 5 s at rest, build/web-game)
+// (defaults: 5 loads, 8 taps, 5 s at rest, build/web-game). --before: an earlier build of the
+// page (a copy of build/web-game), loaded and played in the same run, interleaved with the
+// game's loads, in a column of its own beside the game's: a before and after from one run.
 //
 // It reports against the goals; it does not fail on one.
 import { readFileSync, readdirSync } from "node:fs";
@@ -35,6 +38,7 @@ const LOADS = Number(option("--loads", "5"));
 const TAPS = Number(option("--taps", "8"));
 const REST_SECONDS = Number(option("--rest-seconds", "5"));
 const SITE_DIR = option("--site", SITE);
+const BEFORE_DIR = option("--before", "");
 const BASELINE_DIR = join(ROOT, "bench", "web", "baseline");
 const THROTTLES = [1, 4];
 
@@ -221,21 +225,29 @@ const baseline = await startServer({
 });
 await baseline.compressed();
 const baseUrl = `http://127.0.0.1:${baseline.address().port}/`;
+// An earlier build of the game, loaded and played the same way in the same run.
+const before = BEFORE_DIR
+  ? await startServer({ dir: BEFORE_DIR, host: "127.0.0.1", stopAfterMs: 2 * 60 * 60 * 1000 })
+  : null;
+if (before) await before.compressed();
+const beforeUrl = before ? `http://127.0.0.1:${before.address().port}/` : null;
 const largest = largestLevel();
 const flightLevels = [...new Set([10, largest.n])];
 const results = {};
 try {
   for (const throttle of THROTTLES) {
-    const row = { game: [], base: [], flights: {} };
+    const row = { game: [], before: [], base: [], flights: {}, beforeFlights: {} };
     for (let i = 0; i < LOADS; i++) {
-      // Interleaved, so a slower spell of the machine hits both alike.
+      // Interleaved, so a slower spell of the machine hits each alike.
       progress(`${throttle}x: load ${i + 1} of ${LOADS}`);
       row.game.push(await startLoad(session.browser, session.url, throttle, true, i === 0));
+      if (before) row.before.push(await startLoad(session.browser, beforeUrl, throttle, true, false));
       row.base.push(await startLoad(session.browser, baseUrl, throttle, false, i === 0));
     }
     for (const level of flightLevels) {
       progress(`${throttle}x: flights on level ${level}`);
       row.flights[level] = await flights(session.browser, session.url, throttle, level);
+      if (before) row.beforeFlights[level] = await flights(session.browser, beforeUrl, throttle, level);
     }
     results[throttle] = row;
   }
@@ -245,35 +257,47 @@ try {
 
   const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(0)} ms` : "-");
   const ms1 = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : "-");
+  // Per throttle: the game, the earlier build (with --before) and the clear-only page.
+  const sets = before ? ["game", "before", "base"] : ["game", "base"];
   const cells = [];
-  const row = (label, f) => cells.push([label, ...THROTTLES.flatMap((t) => f(results[t], t))]);
-  row("first frame", (r) => [ms(median(r.game.map((l) => l.firstFrame))), ms(median(r.base.map((l) => l.firstFrame)))]);
-  row("first tap answered on screen", (r) => [ms(median(r.game.map((l) => l.answered))), ms(median(r.base.map((l) => l.answered)))]);
-  row("longest task, first frame to tap", (r) => [ms(median(r.game.map((l) => l.longest))), ms(median(r.base.map((l) => l.longest)))]);
-  row("tasks over 50 ms in it (median)", (r) => [String(median(r.game.map((l) => l.tasks.length))), String(median(r.base.map((l) => l.tasks.length)))]);
-  row("wasm compile + instantiate", (r) => [ms(median(r.game.map((l) => l.compile).filter((v) => v !== undefined))), "-"]);
-  row("bytes on a first visit (wire)", (r, t) => (t === 1 ? [`${(visit.bytes / 1000).toFixed(1)} KB`, `${(baseVisit / 1000).toFixed(1)} KB`] : ["", ""]));
+  const row = (label, f) =>
+    cells.push([label, ...THROTTLES.flatMap((t) => sets.map((set) => f(results[t][set], t, set)))]);
+  const of = (loads, pick) => loads.map(pick).filter((v) => v !== undefined);
+  row("first frame", (loads) => ms(median(of(loads, (l) => l.firstFrame))));
+  row("first tap answered on screen", (loads) => ms(median(of(loads, (l) => l.answered))));
+  row("longest task, first frame to tap", (loads) => ms(median(of(loads, (l) => l.longest))));
+  row("tasks over 50 ms in it (median)", (loads) => String(median(of(loads, (l) => l.tasks.length))));
+  row("wasm compile + instantiate", (loads, t, set) => (set === "base" ? "-" : ms(median(of(loads, (l) => l.compile)))));
+  row("bytes on a first visit (wire)", (loads, t, set) => {
+    if (t !== 1 || set === "before") return "";
+    return `${((set === "game" ? visit.bytes : baseVisit) / 1000).toFixed(1)} KB`;
+  });
   for (const level of flightLevels) {
     const plates = plateCount(levelFile(level));
-    row(`per frame in flights, level ${level} (${plates} plates)`, (r) => {
-      const t = r.flights[level];
-      return [`${ms1(median(t))} / p95 ${ms1(percentile(t, 95))}`, ""];
+    row(`per frame in flights, level ${level} (${plates} plates)`, (loads, t, set) => {
+      if (set === "base") return "";
+      const times = results[t][set === "game" ? "flights" : "beforeFlights"][level];
+      return `${ms1(median(times))} / p95 ${ms1(percentile(times, 95))}`;
     });
   }
-  row("baseline's empty frame", (r) => ["", ms1(r.base[0].rest.perFrame)]);
-  row("frames drawn per second at rest", (r) => [r.game[0].rest.frames.toFixed(1), r.base[0].rest.frames.toFixed(1)]);
-  row("draw calls per second at rest", (r) => [r.game[0].rest.draws.toFixed(1), r.base[0].rest.draws.toFixed(1)]);
+  row("baseline's empty frame", (loads, t, set) => (set === "base" ? ms1(loads[0].rest.perFrame) : ""));
+  const rest = (pick) => (loads, t, set) => (set === "before" ? "" : pick(loads[0].rest).toFixed(1));
+  row("frames drawn per second at rest", rest((r) => r.frames));
+  row("draw calls per second at rest", rest((r) => r.draws));
 
   console.log(`web start-up and frames: ${LOADS} loads each, phone ${PHONE.viewport.width}x${PHONE.viewport.height} @${PHONE.deviceScaleFactor}, medians; ` +
     `flights: first ${TAPS} winning taps; site ${SITE_DIR}`);
-  const head = ["figure", ...THROTTLES.flatMap((t) => [`${t}x game`, `${t}x clear-only`])];
+  const names = { game: "game", before: "before", base: "clear-only" };
+  const head = ["figure", ...THROTTLES.flatMap((t) => sets.map((set) => `${t}x ${names[set]}`))];
   const widths = head.map((h, i) => Math.max(h.length, ...cells.map((c) => String(c[i]).length)));
   const line = (c) => c.map((v, i) => (i === 0 ? String(v).padEnd(widths[i]) : String(v).padStart(widths[i]))).join("  ");
   console.log(line(head));
   for (const c of cells) console.log(line(c));
   for (const throttle of THROTTLES) {
-    const lists = results[throttle].game.map((l) => (l.tasks.length ? l.tasks.map((d) => d.toFixed(0)).join(", ") : "none"));
-    console.log(`long tasks after the first frame at ${throttle}x, per load (ms): ${lists.join(" | ")}`);
+    for (const set of before ? ["game", "before"] : ["game"]) {
+      const lists = results[throttle][set].map((l) => (l.tasks.length ? l.tasks.map((d) => d.toFixed(0)).join(", ") : "none"));
+      console.log(`long tasks after the first frame at ${throttle}x, ${names[set]}, per load (ms): ${lists.join(" | ")}`);
+    }
   }
   console.log("fetched on a first visit: " + visit.fetches.map((f) => `${f.url} ${f.count}x ${(f.bytes / 1000).toFixed(1)} KB`).join(", "));
 
@@ -289,6 +313,8 @@ try {
   goal("<= 1 frame a second at rest", THROTTLES.every((t) => results[t].game[0].rest.frames <= 1));
 } finally {
   await session.close();
-  await new Promise((done) => baseline.close(() => done()));
-  baseline.closeAllConnections?.();
+  for (const server of [baseline, before].filter(Boolean)) {
+    await new Promise((done) => server.close(() => done()));
+    server.closeAllConnections?.();
+  }
 }

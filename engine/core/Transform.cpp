@@ -53,7 +53,13 @@ bool Transform::IsChildOf(const Transform* other) const {
   return false;
 }
 
+void Transform::MovedWithChildren() {
+  worldKept_ = false;
+  for (Transform* child : children_) child->Moved();
+}
+
 void Transform::DetachFromParent() {
+  Moved();
   if (!parent_) return;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -70,6 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  Moved();
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = parent_->InverseTransformPoint(worldPos);
@@ -83,12 +90,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localRotation_ = worldRot;
       localScale_ = worldScale;
     }
+    Moved();
   }
   gameObject_->scene().ActivationChanged(gameObject_, wasActive);
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation_ = EulerToQuat(degrees);
+  SetLocalRotation(EulerToQuat(degrees));
 }
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 
@@ -100,9 +108,11 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = localMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-  return m;
+  if (!worldKept_) {
+    world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldKept_ = true;
+  }
+  return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -125,11 +135,11 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }

@@ -35,9 +35,18 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    Moved();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 localEulerAngles() const;
 
@@ -63,6 +72,13 @@ class Transform {
  private:
   friend class Scene;
   void DetachFromParent();
+  // The world matrix no longer holds for this transform and everything under it. A transform whose
+  // matrix is kept has its parents' kept too, so one already out of date has its children out of
+  // date as well: the walk stops there, and a frame that moves many plates pays once for each.
+  void Moved() {
+    if (worldKept_) MovedWithChildren();
+  }
+  void MovedWithChildren();
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -70,6 +86,10 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // localToWorldMatrix, kept from when it was last asked for until something above moves: the
+  // frame asks for the world place of every plate several times, its parents' each time.
+  mutable glm::mat4 world_{1.0f};
+  mutable bool worldKept_ = false;
 };
 
 // Quaternion from Euler angles in degrees (z, then x, then y), and back.

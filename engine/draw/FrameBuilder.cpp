@@ -28,7 +28,8 @@ constexpr float kTrailWidth = 0.34f;
 const engine::Color kWhite(1.0f);
 
 engine::Color ColorOf(const engine::Material* m) {
-  return m != nullptr && m->HasColor("_Color") ? m->GetColor("_Color") : kWhite;
+  const engine::Color* color = m != nullptr ? m->FindColor("_Color") : nullptr;
+  return color != nullptr ? *color : kWhite;
 }
 
 glm::mat4 Projection(const engine::Camera& camera, float aspect) {
@@ -166,7 +167,8 @@ void FrameBuilder::AddMeshes(engine::Scene& scene, FrameData* frame) {
     if (m0 != nullptr && m0->shader == "Dissolve") {
       look = info.reveals ? 1.0f : 2.0f;
       level = m0->GetFloat("_DissolveLevel");
-      instance.mainColor = m0->HasColor("_MainColor") ? m0->GetColor("_MainColor") : kWhite;
+      const engine::Color* main = m0->FindColor("_MainColor");
+      instance.mainColor = main != nullptr ? *main : kWhite;
     } else {
       instance.mainColor = instance.color0;
     }

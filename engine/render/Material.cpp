@@ -63,6 +63,11 @@ Color Material::GetColor(std::string_view property) const {
   return it != colors_.end() ? it->second : Color(0.0f);
 }
 
+const Color* Material::FindColor(std::string_view property) const {
+  auto it = FindProperty(colors_, property);
+  return it != colors_.end() ? &it->second : nullptr;
+}
+
 void Material::SetColor(std::string_view property, const Color& value) {
   auto it = FindProperty(colors_, property);
   if (it != colors_.end()) {

@@ -43,6 +43,9 @@ class Material {
   bool HasColor(std::string_view property) const;
   // Transparent black (all zero) when the material has no such colour.
   Color GetColor(std::string_view property) const;
+  // The colour itself, or nullptr when the material has none by that name: one look where
+  // HasColor and GetColor take two (the frame asks this of every renderer).
+  const Color* FindColor(std::string_view property) const;
   void SetColor(std::string_view property, const Color& value);
 
   // The main colour, "_Color".

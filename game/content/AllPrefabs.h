@@ -8,20 +8,29 @@
 //   trayPrefab:  a Tray whose slots hold four places, isFull false, colliders on "TrayLayer";
 //   rackPrefab:  a Target with its slots, renderer and trail.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/content/AllLevelData.h"
+#include "game/content/ProcessedLevelData.h"
 #include "game/content/TextAsset.h"
 
 namespace game {
 
 struct AllPrefabs {
   std::vector<TextAsset> processedLevelDataFiles;  // file n is level n (1-based)
+  // The same levels read once, when the content was loaded, by the same index; empty when they
+  // are read from their files as they are built. A level read from the page's level pack has a
+  // file name but no text: it is only here.
+  std::vector<ProcessedLevelData> processedLevels;
   engine::ObjectTemplate platePrefab;
   engine::ObjectTemplate trayPrefab;
   engine::ObjectTemplate rackPrefab;
-  engine::ObjectTemplate questionMarkPrefab;   // nothing builds it
-  TextAsset levelDataJson;                     // the level list file
+  engine::ObjectTemplate questionMarkPrefab;  // nothing builds it
+  TextAsset levelDataJson;                    // the level list file
+  // The level list read once, when the content was loaded; empty: read from its file at start.
+  std::optional<AllLevelData> levelData;
   engine::ObjectTemplate twinConnectorPrefab;  // shown between two twin stacks
 };
 

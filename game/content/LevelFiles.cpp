@@ -47,16 +47,20 @@ std::vector<CountOutOfBounds> CountsOutOfBounds(const ProcessedLevelData& level)
 
 ProcessedLevelData ReadProcessedLevelData(const TextAsset& file) {
   ProcessedLevelData level = Read<ProcessedLevelData>(file);
+  CheckProcessedLevelData(level, file.name);
+  return level;
+}
+
+void CheckProcessedLevelData(const ProcessedLevelData& level, const std::string& fileName) {
   if (level.stackSize < 1)
-    throw engine::JsonReadError(file.name, "stackSize",
+    throw engine::JsonReadError(fileName, "stackSize",
                                 std::to_string(level.stackSize) + " is below 1");
   if (level.matchQuantity < 1) {
-    throw engine::JsonReadError(file.name, "matchQuantity",
+    throw engine::JsonReadError(fileName, "matchQuantity",
                                 std::to_string(level.matchQuantity) + " is below 1");
   }
   const std::vector<CountOutOfBounds> found = CountsOutOfBounds(level);
-  if (!found.empty()) throw engine::JsonReadError(file.name, found[0].path, found[0].problem);
-  return level;
+  if (!found.empty()) throw engine::JsonReadError(fileName, found[0].path, found[0].problem);
 }
 
 AllLevelData ReadAllLevelData(const TextAsset& file) { return Read<AllLevelData>(file); }

@@ -17,6 +17,9 @@ namespace game {
 // Also refuses counts beyond the bounds of BoardRules.h (the first one, at its key path), and a
 // stackSize or matchQuantity below 1 (targets of no places: a level never won nor lost).
 ProcessedLevelData ReadProcessedLevelData(const TextAsset& file);
+// The same refusals for a level read some other way (the page's level pack): throws
+// engine::JsonReadError naming `fileName` and the key path.
+void CheckProcessedLevelData(const ProcessedLevelData& level, const std::string& fileName);
 AllLevelData ReadAllLevelData(const TextAsset& file);
 
 // A count of a baked level beyond what the game builds (BoardRules.h): the loader refuses the

@@ -126,8 +126,8 @@ ProcessedLevelData ReadLine(const LineReader& in, std::string_view line, std::st
 
 }  // namespace
 
-std::vector<TextAsset> ReadLevelPack(const TextAsset& pack, const std::string& dir) {
-  std::vector<TextAsset> files;
+std::vector<PackedLevel> ReadLevelPackLevels(const TextAsset& pack, const std::string& dir) {
+  std::vector<PackedLevel> levels;
   const std::vector<std::string_view> lines = Split(pack.text, '\n');
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
@@ -135,9 +135,18 @@ std::vector<TextAsset> ReadLevelPack(const TextAsset& pack, const std::string& d
     if (line.empty()) continue;
     const LineReader in(pack.name, i + 1);
     std::string file;
-    const ProcessedLevelData level = ReadLine(in, line, &file);
-    files.push_back({dir + "/" + file + ".json", WriteProcessedLevelData(level, false)});
+    ProcessedLevelData level = ReadLine(in, line, &file);
+    std::string name = dir + "/" + file + ".json";
+    CheckProcessedLevelData(level, name);
+    levels.push_back({std::move(name), std::move(level)});
   }
+  return levels;
+}
+
+std::vector<TextAsset> ReadLevelPack(const TextAsset& pack, const std::string& dir) {
+  std::vector<TextAsset> files;
+  for (const PackedLevel& packed : ReadLevelPackLevels(pack, dir))
+    files.push_back({packed.name, WriteProcessedLevelData(packed.level, false)});
   return files;
 }
 

@@ -19,14 +19,23 @@
 #include <string>
 #include <vector>
 
+#include "game/content/ProcessedLevelData.h"
 #include "game/content/TextAsset.h"
 
 namespace game {
 
 inline constexpr const char* kLevelPackName = "levels.pack";
 
-// The levels of a pack, in its line order. Throws std::runtime_error naming the pack, the line and
-// what is wrong.
+struct PackedLevel {
+  std::string name;  // DIR/FILE.json, the file it stands for
+  ProcessedLevelData level;
+};
+
+// The levels of a pack, in its line order, read and checked as the level files are
+// (CheckProcessedLevelData). Throws std::runtime_error naming the pack, the line and what is
+// wrong, or engine::JsonReadError naming the level's file and key.
+std::vector<PackedLevel> ReadLevelPackLevels(const TextAsset& pack, const std::string& dir);
+// The same levels as the JSON text of their files.
 std::vector<TextAsset> ReadLevelPack(const TextAsset& pack, const std::string& dir);
 
 }  // namespace game

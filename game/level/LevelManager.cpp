@@ -56,7 +56,9 @@ void LevelManager::Start() {
     cameraResponsiveness->SetXOffsetForWideDevice(targetPosition2.get());
   if (gameContents) initGameContentsPosition = gameContents->position();
   if (allColors) allColors->SetData();
-  if (allPrefabs) {
+  if (allPrefabs && allPrefabs->levelData) {
+    allLevelData = *allPrefabs->levelData;
+  } else if (allPrefabs) {
     try {
       allLevelData = ReadAllLevelData(allPrefabs->levelDataJson);
     } catch (const engine::JsonReadError& error) {

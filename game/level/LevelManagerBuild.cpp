@@ -64,6 +64,11 @@ bool LevelManager::ReadLevelRecord(ProcessedLevelData& out, std::string& source)
   }
   const TextAsset& file = allPrefabs->processedLevelDataFiles[static_cast<std::size_t>(index)];
   source = file.name;
+  // Read when the content was loaded: not again.
+  if (static_cast<std::size_t>(index) < allPrefabs->processedLevels.size()) {
+    out = allPrefabs->processedLevels[static_cast<std::size_t>(index)];
+    return true;
+  }
   try {
     out = ReadProcessedLevelData(file);
   } catch (const engine::JsonReadError& error) {

@@ -34,7 +34,12 @@ GameContentPaths GameContentPaths::In(const std::string& root) {
           root + "/tuning.json", root + "/strings"};
 }
 
-std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
+namespace {
+
+// The level files of a folder. Where the folder holds the page's level pack instead and `packed`
+// is given, the levels go there, read, and the files come back with their names only.
+std::vector<TextAsset> ReadLevelFiles(const std::string& dir,
+                                      std::vector<ProcessedLevelData>* packed) {
   std::vector<std::pair<std::int64_t, fs::path>> numbered;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(dir, error)) {
@@ -49,7 +54,15 @@ std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
   // The web page packs the numbered files into one compact file (LevelPack.h).
   if (numbered.empty()) {
     const std::string pack = dir + "/" + kLevelPackName;
-    if (auto text = ReadTextFile(pack)) return ReadLevelPack({pack, *text}, dir);
+    if (auto text = ReadTextFile(pack)) {
+      if (!packed) return ReadLevelPack({pack, *text}, dir);
+      std::vector<TextAsset> files;
+      for (PackedLevel& level : ReadLevelPackLevels({pack, *text}, dir)) {
+        files.push_back({std::move(level.name), {}});
+        packed->push_back(std::move(level.level));
+      }
+      return files;
+    }
   }
   std::sort(numbered.begin(), numbered.end());
   // "01.json" beside "1.json" would take one place and shift every later level by one.
@@ -68,8 +81,6 @@ std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
   return files;
 }
 
-namespace {
-
 TextAsset ReadAsset(const std::string& path) {
   auto text = ReadTextFile(path);
   if (!text) throw std::runtime_error(path + ": cannot be read");
@@ -78,10 +89,17 @@ TextAsset ReadAsset(const std::string& path) {
 
 }  // namespace
 
+std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
+  return ReadLevelFiles(dir, nullptr);
+}
+
 std::unique_ptr<GameContent> GameContent::Load(const GameContentPaths& paths) {
-  auto levelFiles = ReadLevelFolder(paths.levelsDir);
+  std::vector<ProcessedLevelData> packed;
+  auto levelFiles = ReadLevelFiles(paths.levelsDir, &packed);
   if (levelFiles.empty()) throw std::runtime_error(paths.levelsDir + ": holds no level files");
-  return FromTexts(std::move(levelFiles), ReadAsset(paths.levelListFile), paths);
+  auto content = FromTexts(std::move(levelFiles), ReadAsset(paths.levelListFile), paths);
+  content->prefabs.processedLevels = std::move(packed);
+  return content;
 }
 
 SceneTuning ReadSceneTuning(const TextAsset& file) {

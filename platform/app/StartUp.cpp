@@ -26,10 +26,15 @@ std::unique_ptr<game::GameContent> LoadContent(const ContentOptions& options,
   if (!options.levelListFile.empty()) paths.levelListFile = options.levelListFile;
   auto content = game::GameContent::Load(paths);
   // The game would log a bad level file when it comes to build it and carry on; at start-up it is
-  // named and the program stops before playing.
-  game::ReadAllLevelData(content->prefabs.levelDataJson);
-  for (const auto& file : content->prefabs.processedLevelDataFiles)
-    game::ReadProcessedLevelData(file);
+  // named and the program stops before playing. Each level is read once, here (a packed one was
+  // read and checked as it was unpacked), and kept for when it is built.
+  auto& prefabs = content->prefabs;
+  prefabs.levelData = game::ReadAllLevelData(prefabs.levelDataJson);
+  if (prefabs.processedLevels.empty()) {
+    prefabs.processedLevels.reserve(prefabs.processedLevelDataFiles.size());
+    for (const auto& file : prefabs.processedLevelDataFiles)
+      prefabs.processedLevels.push_back(game::ReadProcessedLevelData(file));
+  }
   return content;
 }
 

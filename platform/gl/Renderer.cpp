@@ -71,6 +71,14 @@ struct Renderer::Impl {
   GLuint billboardVao = 0, billboardInstances = 0;
   GLuint trailVao = 0, trailVertices = 0;
   GLuint backdropVao = 0;
+  // Uniform locations, asked for once when the programs are built: each ask is a call into the
+  // driver (in a browser, a string handed across to JavaScript), and a frame made ten of them.
+  struct {
+    GLint backdropTop = -1, backdropBottom = -1;
+    GLint meshViewProjection = -1, meshLightDirection = -1, meshViewDirection = -1;
+    GLint shadowViewProjection = -1, trailViewProjection = -1;
+    GLint billboardViewProjection = -1, billboardCameraRight = -1, billboardCameraUp = -1;
+  } uniforms;
   FrameStats stats;
   bool ready = false;
   bool depthChecked = false;
@@ -88,13 +96,26 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::BuildPrograms(std::string* error) {
-  return meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
-         shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) &&
-         billboardProgram.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment,
-                                error) &&
-         trailProgram.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment, error) &&
-         backdropProgram.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment,
-                               error);
+  const bool built =
+      meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
+      shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) &&
+      billboardProgram.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment,
+                             error) &&
+      trailProgram.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment, error) &&
+      backdropProgram.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment,
+                            error);
+  if (!built) return false;
+  uniforms.backdropTop = backdropProgram.Uniform("uTop");
+  uniforms.backdropBottom = backdropProgram.Uniform("uBottom");
+  uniforms.meshViewProjection = meshProgram.Uniform("uViewProjection");
+  uniforms.meshLightDirection = meshProgram.Uniform("uLightDirection");
+  uniforms.meshViewDirection = meshProgram.Uniform("uViewDirection");
+  uniforms.shadowViewProjection = shadowProgram.Uniform("uViewProjection");
+  uniforms.trailViewProjection = trailProgram.Uniform("uViewProjection");
+  uniforms.billboardViewProjection = billboardProgram.Uniform("uViewProjection");
+  uniforms.billboardCameraRight = billboardProgram.Uniform("uCameraRight");
+  uniforms.billboardCameraUp = billboardProgram.Uniform("uCameraUp");
+  return true;
 }
 
 void Renderer::Impl::UploadMeshes(const std::vector<MeshLook>& source) {
@@ -259,8 +280,8 @@ void Renderer::Impl::Submit(int width, int height) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   backdropProgram.Use();
-  glUniform3fv(backdropProgram.Uniform("uTop"), 1, &kBackdropTop.x);
-  glUniform3fv(backdropProgram.Uniform("uBottom"), 1, &kBackdropBottom.x);
+  glUniform3fv(uniforms.backdropTop, 1, &kBackdropTop.x);
+  glUniform3fv(uniforms.backdropBottom, 1, &kBackdropBottom.x);
   glBindVertexArray(backdropVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats.drawCalls += 1;
@@ -286,10 +307,9 @@ void Renderer::Impl::DrawMeshes() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // see MeshData.h
   meshProgram.Use();
-  glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                     &frame.view.viewProjection[0][0]);
-  glUniform3fv(meshProgram.Uniform("uLightDirection"), 1, &kLightDirection.x);
-  glUniform3fv(meshProgram.Uniform("uViewDirection"), 1, &frame.view.towardsCamera.x);
+  glUniformMatrix4fv(uniforms.meshViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
+  glUniform3fv(uniforms.meshLightDirection, 1, &kLightDirection.x);
+  glUniform3fv(uniforms.meshViewDirection, 1, &frame.view.towardsCamera.x);
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     const auto& instances = frame.meshes[i];
     if (instances.empty()) continue;
@@ -313,8 +333,7 @@ void Renderer::Impl::DrawShadows() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   shadowProgram.Use();
-  glUniformMatrix4fv(shadowProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                     &frame.view.viewProjection[0][0]);
+  glUniformMatrix4fv(uniforms.shadowViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
   glBindVertexArray(shadowVao);
   glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
   glBufferData(GL_ARRAY_BUFFER,
@@ -331,8 +350,7 @@ void Renderer::Impl::DrawTrails() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   trailProgram.Use();
-  glUniformMatrix4fv(trailProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                     &frame.view.viewProjection[0][0]);
+  glUniformMatrix4fv(uniforms.trailViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
   glBindVertexArray(trailVao);
   glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.trails.size() * sizeof(TrailVertex)),
@@ -348,10 +366,10 @@ void Renderer::Impl::DrawBillboards() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   billboardProgram.Use();
-  glUniformMatrix4fv(billboardProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+  glUniformMatrix4fv(uniforms.billboardViewProjection, 1, GL_FALSE,
                      &frame.view.viewProjection[0][0]);
-  glUniform3fv(billboardProgram.Uniform("uCameraRight"), 1, &frame.view.right.x);
-  glUniform3fv(billboardProgram.Uniform("uCameraUp"), 1, &frame.view.up.x);
+  glUniform3fv(uniforms.billboardCameraRight, 1, &frame.view.right.x);
+  glUniform3fv(uniforms.billboardCameraUp, 1, &frame.view.up.x);
   glBindVertexArray(billboardVao);
   glBindBuffer(GL_ARRAY_BUFFER, billboardInstances);
   glBufferData(GL_ARRAY_BUFFER,

@@ -5,23 +5,39 @@
 #include <cstdlib>
 
 // clang-format off
+// The viewport is measured again only after the page was resized (a turn of the phone, the
+// keyboard, a zoom): reading its size every frame costs the page a style pass each time.
 EM_JS(double, tf_page_fit_canvas, (int* size), {
-  var canvas = Module["canvas"];
-  var view = globalThis["visualViewport"];
-  var cssWidth = view ? view["width"] : innerWidth;
-  var cssHeight = view ? view["height"] : innerHeight;
-  var ratio = globalThis["devicePixelRatio"] || 1;
-  var width = Math.max(1, Math.round(cssWidth * ratio));
-  var height = Math.max(1, Math.round(cssHeight * ratio));
-  if (canvas.width != width || canvas.height != height) {
-    canvas.width = width;
-    canvas.height = height;
-    canvas.style.width = cssWidth + "px";
-    canvas.style.height = cssHeight + "px";
+  var fit = Module["tfFit"];
+  if (!fit) {
+    fit = Module["tfFit"] = {"changed" : true};
+    var changed = function() { fit["changed"] = true; };
+    addEventListener("resize", changed);
+    addEventListener("orientationchange", changed);
+    if (globalThis["visualViewport"]) globalThis["visualViewport"].addEventListener("resize", changed);
   }
-  HEAP32[size >> 2] = width;
-  HEAP32[(size >> 2) + 1] = height;
-  return width / Math.max(1, cssWidth);
+  if (fit["changed"]) {
+    fit["changed"] = false;
+    var canvas = Module["canvas"];
+    var view = globalThis["visualViewport"];
+    var cssWidth = view ? view["width"] : innerWidth;
+    var cssHeight = view ? view["height"] : innerHeight;
+    var ratio = globalThis["devicePixelRatio"] || 1;
+    var width = Math.max(1, Math.round(cssWidth * ratio));
+    var height = Math.max(1, Math.round(cssHeight * ratio));
+    if (canvas.width != width || canvas.height != height) {
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.width = cssWidth + "px";
+      canvas.style.height = cssHeight + "px";
+    }
+    fit["width"] = width;
+    fit["height"] = height;
+    fit["ratio"] = width / Math.max(1, cssWidth);
+  }
+  HEAP32[size >> 2] = fit["width"];
+  HEAP32[(size >> 2) + 1] = fit["height"];
+  return fit["ratio"];
 });
 
 // The page's style sheet copies env(safe-area-inset-*) into custom properties on the root.

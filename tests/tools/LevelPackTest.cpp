@@ -13,6 +13,7 @@
 #include "game/content/LevelFiles.h"
 #include "game/content/LevelPack.h"
 #include "game/scene/GameContent.h"
+#include "platform/app/StartUp.h"
 
 namespace {
 
@@ -38,7 +39,42 @@ TEST(LevelPackTest, ThePagesPackReadsAsTheBundledFiles) {
     EXPECT_EQ(game::ReadProcessedLevelData(packed[i]), game::ReadProcessedLevelData(files[i]))
         << files[i].name;
   }
+  // Loaded as the page loads it: the levels come read, once, from the pack, under the files' names.
+  const auto content = platform::LoadContent({}, game::GameContentPaths::In(out.string()));
+  const auto& prefabs = content->prefabs;
+  ASSERT_EQ(prefabs.processedLevels.size(), files.size());
+  ASSERT_EQ(prefabs.processedLevelDataFiles.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(fs::path(prefabs.processedLevelDataFiles[i].name).filename(),
+              fs::path(files[i].name).filename());
+    EXPECT_EQ(prefabs.processedLevels[i], game::ReadProcessedLevelData(files[i])) << files[i].name;
+  }
+  ASSERT_TRUE(prefabs.levelData.has_value());
+  EXPECT_EQ(prefabs.levelData->levels.size(),
+            game::ReadAllLevelData(prefabs.levelDataJson).levels.size());
   fs::remove_all(out);
+}
+
+// A pack line the level files' reader would refuse is refused as it is unpacked, naming the file
+// it stands for and the key.
+TEST(LevelPackTest, ALevelTheFileReaderRefusesIsRefusedFromThePack) {
+  const struct {
+    const char* line;
+    const char* key;
+  } cases[] = {
+      {"7\t7\t1\t0\t2\tC\tB\t0,0,0\n", "stackSize"},
+      {"7\t7\t1\t3\t0\tC\tB\t0,0,0\n", "matchQuantity"},
+      {"7\t7\t1\t3\t2\tC65\tB\t0,0,0\n", "allPlates[0].stackSize"},
+  };
+  for (const auto& c : cases) {
+    try {
+      game::ReadLevelPackLevels({"levels.pack", c.line}, "levels");
+      ADD_FAILURE() << "read: " << c.line;
+    } catch (const std::runtime_error& error) {
+      const std::string what = error.what();
+      EXPECT_EQ(what.rfind(std::string("levels/7.json: ") + c.key + ":", 0), 0u) << what;
+    }
+  }
 }
 
 TEST(LevelPackTest, ABrokenLineIsRefusedNamingIt) {

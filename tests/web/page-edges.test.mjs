@@ -88,3 +88,28 @@ test("a new build replaces the cache of the old one", async () => {
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test("a turned phone gets a canvas of its new size, and the board is framed for it", async () => {
+  const session = await openBrowser();
+  try {
+    const context = await session.browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    await page.goto(session.url);
+    await waitForFirstFrame(page);
+    const canvas = () => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    assert.deepEqual(await canvas(), [PHONE.viewport.width * 3, PHONE.viewport.height * 3]);
+    await page.setViewportSize({ width: PHONE.viewport.height, height: PHONE.viewport.width });
+    await page.waitForFunction(([w, h]) => {
+      const c = document.getElementById("canvas");
+      return c.width === w && c.height === h;
+    }, [PHONE.viewport.height * 3, PHONE.viewport.width * 3], { timeout: 10000 });
+    // The game took the new size too: its play area lies within the turned page.
+    await page.waitForFunction((w) => {
+      const M = window.Module;
+      const s = JSON.parse(M.UTF8ToString(M._tf_test_state()));
+      return s.layout.play && s.layout.play.width > w * 0.5 && s.layout.play.width <= w + 1;
+    }, PHONE.viewport.height, { timeout: 10000 });
+  } finally {
+    await session.close();
+  }
+});

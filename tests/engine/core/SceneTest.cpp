@@ -168,3 +168,72 @@ TEST_F(SceneTest, OnlyShownComponentsAreUpdatedOncePerFrameInCreationOrder) {
   scene.Step(1.0 / 60);
   EXPECT_EQ(calls, (std::vector<std::string>{"b:OnEnable", "a:Update", "b:Update"}));
 }
+
+// The world place of a grandchild, asked for once, follows every later change above it or to it:
+// a move, turn or scale of any transform on its line, a new parent, or none.
+TEST_F(SceneTest, WorldPlaceFollowsEveryChangeOnTheLineAboveIt) {
+  const struct {
+    const char* change;
+    void (*apply)(Transform& top, Transform& mid, Transform& leaf, Transform& other);
+    glm::vec3 expected;
+  } cases[] = {
+      {"top moved",
+       [](Transform& t, Transform&, Transform&, Transform&) {
+         t.SetLocalPosition({5, 0, 0});
+       },
+       {6, 1, 1}},
+      {"top set in the world",
+       [](Transform& t, Transform&, Transform&, Transform&) {
+         t.SetPosition({0, 3, 0});
+       },
+       {1, 4, 1}},
+      {"middle scaled",
+       [](Transform&, Transform& m, Transform&, Transform&) {
+         m.SetLocalScale({2, 2, 2});
+       },
+       {2, 1, 2}},
+      {"middle turned",
+       [](Transform&, Transform& m, Transform&, Transform&) {
+         m.SetLocalEulerAngles({0, 90, 0});
+       },
+       {1, 1, -1}},
+      {"leaf moved",
+       [](Transform&, Transform&, Transform& l, Transform&) {
+         l.SetLocalPosition({0, 0, 0});
+       },
+       {0, 1, 0}},
+      {"middle moved under another",
+       [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); },
+       {1, 11, 1}},
+      {"middle to the root, staying",
+       [](Transform&, Transform& m, Transform&, Transform&) { m.SetParent(nullptr, true); },
+       {1, 1, 1}},
+      {"middle to the root, local",
+       [](Transform& t, Transform& m, Transform&, Transform&) {
+         t.SetLocalPosition({7, 0, 0});
+         m.SetParent(nullptr, false);
+       },
+       {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    Transform& top = scene.CreateGameObject("top")->transform();
+    Transform& mid = scene.CreateGameObject("mid")->transform();
+    Transform& leaf = scene.CreateGameObject("leaf")->transform();
+    Transform& other = scene.CreateGameObject("other")->transform();
+    other.SetLocalPosition({0, 10, 0});
+    mid.SetParent(&top, false);
+    mid.SetLocalPosition({0, 1, 0});
+    leaf.SetParent(&mid, false);
+    leaf.SetLocalPosition({1, 0, 1});
+    // Asked for first, so anything kept from here on must follow what comes next.
+    EXPECT_NEAR(glm::distance(leaf.position(), glm::vec3(1, 1, 1)), 0.0f, 1e-5f) << c.change;
+    EXPECT_NEAR(glm::distance(mid.TransformPoint({0, 0, 0}), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+    c.apply(top, mid, leaf, other);
+    EXPECT_NEAR(glm::distance(leaf.position(), c.expected), 0.0f, 1e-4f)
+        << c.change << ": at " << leaf.position().x << ", " << leaf.position().y << ", "
+        << leaf.position().z;
+    const glm::vec3 fromMatrix(leaf.localToWorldMatrix()[3]);
+    EXPECT_NEAR(glm::distance(fromMatrix, c.expected), 0.0f, 1e-4f) << c.change;
+  }
+}
