@@ -9,9 +9,9 @@
 
 #include "game/content/AllColors.h"
 #include "game/content/ProcessedLevelData.h"
+#include "game/solver/Solver.h"
 #include "tools/Difficulty.h"
 #include "tools/Replay.h"
-#include "game/solver/Solver.h"
 
 namespace tools {
 

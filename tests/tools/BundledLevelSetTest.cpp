@@ -17,9 +17,9 @@
 #include "game/content/BoardRules.h"
 #include "game/content/LevelFiles.h"
 #include "game/scene/GameContent.h"
+#include "game/solver/Solver.h"
 #include "tools/LevelJob.h"
 #include "tools/Players.h"
-#include "game/solver/Solver.h"
 
 namespace {
 

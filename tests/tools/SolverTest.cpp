@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "game/content/LevelFiles.h"
+#include "game/solver/Solver.h"
 #include "tests/support/GameFixture.h"
 #include "tools/Difficulty.h"
 #include "tools/LevelJob.h"
 #include "tools/Replay.h"
-#include "game/solver/Solver.h"
 
 using testing_support::GameFixture;
 
