@@ -5,6 +5,7 @@
 #include "game/audio/SoundNames.h"
 #include "game/notifications/NotificationController.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/HintManager.h"
 
 namespace game {
 
@@ -22,6 +23,12 @@ void QuitAsked(GameSceneRefs& refs) {
   } else {
     engine::Services::Application().Quit();
   }
+}
+
+bool AnswerComing(const GameSceneRefs& refs) {
+  if (!refs.hintManager) return false;
+  const HintManager::Answer answer = refs.hintManager->answer();
+  return answer == HintManager::Answer::Waiting || answer == HintManager::Answer::Searching;
 }
 
 }  // namespace game

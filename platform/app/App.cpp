@@ -90,6 +90,7 @@ void App::Frame(const AppEvents& events, double dt, int framebufferWidth, int fr
 // sequence (a countdown is one too), or is a particle or a trail still fading.
 bool App::Moving() {
   if (scene_->GetSystem<engine::TweenManager>().RunningCount() > 0) return true;
+  if (game::AnswerComing(refs_)) return true;
   if (scene_->GetSystem<engine::Scheduler>().RunningCount() > 0) return true;
   auto& shown = scene_->GetSystem<engine::RenderSystem>();
   for (engine::ParticleSystem* particles : shown.particleSystems()) {

@@ -11,6 +11,8 @@
 #include "game/level/LevelManager.h"
 #include "game/presentation/CameraResponsiveness.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/HintManager.h"
+#include "game/ui/TutorialManager.h"
 #include "platform/app/App.h"
 #include "tests/support/GameFixture.h"
 
@@ -37,13 +39,23 @@ struct AppRun {
   std::unique_ptr<platform::App> app;
   CountingPass pass;
 
-  explicit AppRun(int width = 1080, int height = 1920) {
-    std::vector<game::TextAsset> files = {
-        {"1.json",
-         GameFixture::LevelJson("1", 3, 2, {{0, 0, 0}}, {{1}, {1}, {3}, {3}}, {"Red", "Blue"})}};
+  // `level`: the level the player has come to, of as many copies of the one small level.
+  explicit AppRun(int width = 1080, int height = 1920, int level = 1) {
+    std::vector<game::TextAsset> files;
+    for (int n = 1; n <= level; ++n) {
+      files.push_back({std::to_string(n) + ".json",
+                       GameFixture::LevelJson(std::to_string(n), 3, 2, {{0, 0, 0}},
+                                              {{1}, {1}, {3}, {3}}, {"Red", "Blue"})});
+    }
+    if (level > 1) {
+      store.SetString("UserProgressData",
+                      "{\"_currentLevel\":" + std::to_string(level) +
+                          ",\"_currentLevelWithoutHardCount\":" + std::to_string(level) +
+                          ",\"_tutorialProgress\":100,\"_levelProgressList\":[]}");
+    }
     platform::AppSetup setup;
-    setup.content =
-        game::GameContent::FromTexts(std::move(files), {"level_list.json", game::LevelListFor(1)});
+    setup.content = game::GameContent::FromTexts(std::move(files),
+                                                 {"level_list.json", game::LevelListFor(level)});
     setup.store = &store;
     setup.dataPath = ::testing::TempDir();
     setup.screenWidth = width;
@@ -245,4 +257,24 @@ TEST(AppTest, AFocusGainedWithTheFirstFrameSchedulesOnTheRegisteredChannel) {
   run.Frames(1, first);
   EXPECT_FALSE(engine::Services::Notifications().Scheduled().empty());
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "unregistered channel"));
+}
+
+// A hint is searched for in the frames after it is asked; the frame that brings its answer (the
+// hand beside the stack to play) is drawn, though nothing tweens then.
+TEST(AppTest, AHintsAnswerIsDrawnWhenItComes) {
+  AppRun run(1080, 1920, game::HintManager::kFirstHintLevel);
+  run.Play(240);
+  const int settled = run.pass.draws;
+  game::HintManager& hint = *run.app->refs().hintManager;
+  hint.HintButtonCallback();
+  int frames = 0, before = 0;
+  while (hint.answer() != game::HintManager::Answer::Pointing && frames < 600) {
+    before = run.pass.draws;
+    run.Play(1);
+    ++frames;
+  }
+  ASSERT_EQ(hint.answer(), game::HintManager::Answer::Pointing);
+  ASSERT_TRUE(run.app->refs().tutorialManager->isPointing());
+  EXPECT_EQ(run.pass.draws, before + 1) << "the frame that brought the hand was not drawn";
+  EXPECT_GT(run.pass.draws, settled);
 }
