@@ -20,6 +20,10 @@ int Render(const std::vector<std::string>& args);
 
 // Prints "trayfall-level: MESSAGE" and the command's usage to stderr; answers kUsage.
 int UsageError(const std::string& message, const char* usage);
+// Reads `value` of `option` as a whole number from `lo` to `hi` into `into`; otherwise says what
+// was expected and found, with the command's usage, and answers false.
+bool WholeNumberOption(const std::string& option, const std::string& value, long long lo,
+                       long long hi, int& into, const char* usage);
 // True when the arguments ask for the command's help (before any "--").
 bool WantsHelp(const std::vector<std::string>& args);
 

@@ -360,17 +360,9 @@ int Generate(const std::vector<std::string>& raw) {
   int only = 0;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   platform::CommandLine a(raw);
-  const auto number = [&](const std::string& option, const std::string& v, long long lo,
-                          long long hi, int& into) {
-    auto n = platform::WholeNumber(v);
-    if (!n || *n < lo || *n > hi) {
-      UsageError(option + ": expected a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", found " + v,
-                 kGenerateUsage);
-      return false;
-    }
-    into = static_cast<int>(*n);
-    return true;
+  const auto number = [](const std::string& option, const std::string& v, long long lo,
+                         long long hi, int& into) {
+    return WholeNumberOption(option, v, lo, hi, into, kGenerateUsage);
   };
   const auto range = [&](const std::string& option, const std::string& v, int lo, int hi, int& low,
                          int& high) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/trayfall-level/Commands.h"
+#include "platform/app/CommandLine.h"
 
 namespace {
 
@@ -33,6 +34,19 @@ namespace level_tool {
 int UsageError(const std::string& message, const char* usage) {
   std::cerr << "trayfall-level: " << message << "\n" << usage;
   return kUsage;
+}
+
+bool WholeNumberOption(const std::string& option, const std::string& value, long long lo,
+                       long long hi, int& into, const char* usage) {
+  const auto n = platform::WholeNumber(value);
+  if (!n || *n < lo || *n > hi) {
+    UsageError(option + ": expected a whole number from " + std::to_string(lo) + " to " +
+                   std::to_string(hi) + ", found " + value,
+               usage);
+    return false;
+  }
+  into = static_cast<int>(*n);
+  return true;
 }
 
 bool WantsHelp(const std::vector<std::string>& args) {

@@ -77,17 +77,9 @@ int HeightFor(int width) {
 int ParseRenderArgs(const std::vector<std::string>& raw, RenderArgs& args) {
   platform::CommandLine a(raw);
   bool optionsDone = false;
-  const auto number = [&](const std::string& option, const std::string& v, long long lo,
-                          long long hi, int& into) {
-    auto n = platform::WholeNumber(v);
-    if (!n || *n < lo || *n > hi) {
-      UsageError(option + ": expected a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", found " + v,
-                 kRenderUsage);
-      return false;
-    }
-    into = static_cast<int>(*n);
-    return true;
+  const auto number = [](const std::string& option, const std::string& v, long long lo,
+                         long long hi, int& into) {
+    return WholeNumberOption(option, v, lo, hi, into, kRenderUsage);
   };
   while (!a.done()) {
     const std::string arg = a.current();
