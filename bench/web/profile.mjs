@@ -15,7 +15,7 @@
 // build/web-game, top 30.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { PHONE, ROOT, SITE, gameState, openBrowser, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
+import { PHONE, ROOT, SITE, gameState, openBrowser, seedProgressAt, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
 import { PROBE } from "../../tests/web/probe.mjs";
 
 const args = process.argv.slice(2);
@@ -113,15 +113,7 @@ const session = await openBrowser({ site: SITE_DIR });
 try {
   const context = await session.browser.newContext({ ...PHONE, serviceWorkers: "block" });
   await context.addInitScript({ content: PROBE });
-  if (WHAT === "flights") {
-    const text = "s" + JSON.stringify({ _currentLevel: LEVEL, _currentLevelWithoutHardCount: LEVEL });
-    await context.addInitScript(({ key, text }) => {
-      if (!sessionStorage.getItem("tf-bench-seeded")) {
-        localStorage.setItem(key, text);
-        sessionStorage.setItem("tf-bench-seeded", "1");
-      }
-    }, { key: "trayfall:UserProgressData", text });
-  }
+  if (WHAT === "flights") await seedProgressAt(context, LEVEL);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   if (THROTTLE > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: THROTTLE });

@@ -26,7 +26,7 @@ import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { measureFirstVisit, openCountingBrowser } from "../../scripts/web/first-visit.mjs";
 import { startServer } from "../../scripts/web/serve.mjs";
-import { PHONE, ROOT, SITE, gameState, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
+import { PHONE, ROOT, SITE, gameState, seedProgressAt, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
 import { PROBE } from "../../tests/web/probe.mjs";
 
 const args = process.argv.slice(2);
@@ -83,16 +83,7 @@ function winningTaps(n) {
 async function open(browser, url, throttle, { serviceWorkers = "block", level = 0 } = {}) {
   const context = await browser.newContext({ ...PHONE, serviceWorkers });
   await context.addInitScript({ content: PROBE });
-  if (level > 0) {
-    // The saved progress of a player who has reached `level`.
-    const text = "s" + JSON.stringify({ _currentLevel: level, _currentLevelWithoutHardCount: level });
-    await context.addInitScript(({ key, text }) => {
-      if (!sessionStorage.getItem("tf-bench-seeded")) {
-        localStorage.setItem(key, text);
-        sessionStorage.setItem("tf-bench-seeded", "1");
-      }
-    }, { key: "trayfall:UserProgressData", text });
-  }
+  if (level > 0) await seedProgressAt(context, level);
   const page = await context.newPage();
   if (throttle > 1) {
     const cdp = await context.newCDPSession(page);

@@ -101,3 +101,15 @@ export async function waitForState(page, what, test, timeout = 30000) {
   }
   throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(state)}`);
 }
+
+// The saved progress of a player who has reached `level`, put in the context's store before the
+// page first starts (once per tab, so a reload keeps what the game saved since).
+export async function seedProgressAt(context, level) {
+  const text = "s" + JSON.stringify({ _currentLevel: level, _currentLevelWithoutHardCount: level });
+  await context.addInitScript(({ key, text }) => {
+    if (!sessionStorage.getItem("tf-bench-seeded")) {
+      localStorage.setItem(key, text);
+      sessionStorage.setItem("tf-bench-seeded", "1");
+    }
+  }, { key: "trayfall:UserProgressData", text });
+}
