@@ -26,6 +26,6 @@ endfunction()
 # of the host reachable through NODEFS where a test needs them).
 function(tf_web_executable name)
   target_link_options(${name} PRIVATE -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
-                      -sEXIT_RUNTIME=1 -sNODERAWFS=1 -fexceptions)
+                      -sEXIT_RUNTIME=1 -sNODERAWFS=1 -fwasm-exceptions)
   set_target_properties(${name} PROPERTIES SUFFIX ".js")
 endfunction()

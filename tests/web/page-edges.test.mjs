@@ -1,6 +1,7 @@
-// The page where things go wrong or change: a browser without WebGL 2, a wasm that does not
-// arrive, and a new build replacing the one the service worker keeps. Each case in its own
-// browser context; the messages must be in the page itself, where a player sees them.
+// The page where things go wrong or change: a browser without WebGL 2 or too old for the game's
+// code, a wasm that does not arrive, and a new build replacing the one the service worker keeps.
+// Each case in its own browser context; the messages must be in the page itself, where a player
+// sees them.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -23,6 +24,25 @@ test("without WebGL 2 the page says so instead of showing a blank canvas", async
     const text = await errorShown(page);
     assert.match(text, /WebGL 2 is not available/);
     assert.ok(await page.locator("#loading").evaluate((e) => e.classList.contains("gone")));
+  } finally {
+    await session.close();
+  }
+});
+
+test("a browser without WebAssembly's exceptions is told to update instead of failing to compile", async () => {
+  const session = await openBrowser();
+  try {
+    const context = await session.browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    // An older engine: it does not know the try block, so it finds the page's probe invalid.
+    await context.addInitScript(() => {
+      WebAssembly.validate = () => false;
+    });
+    const page = await context.newPage();
+    const wasmAsked = [];
+    page.on("request", (request) => { if (request.url().endsWith(".wasm")) wasmAsked.push(request.url()); });
+    await page.goto(session.url);
+    assert.match(await errorShown(page), /too old/);
+    assert.deepEqual(wasmAsked, [], "the game's code is not downloaded for nothing");
   } finally {
     await session.close();
   }
