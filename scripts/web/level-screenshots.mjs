@@ -7,7 +7,7 @@
 // Writes docs/screenshots/PREFIX-level-N.png; the page is build/web-game unless DIR is given.
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { PHONE, ROOT, openBrowser, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
+import { PHONE, ROOT, openBrowser, waitForFirstFrame, waitForState, winningTaps } from "../../tests/web/driver.mjs";
 
 const PREFIX = process.argv[2] || "phone";
 const OUT = join(ROOT, "docs", "screenshots");
@@ -15,12 +15,6 @@ mkdirSync(OUT, { recursive: true });
 
 const list = JSON.parse(readFileSync(join(ROOT, "assets", "levels", "level_list.json"), "utf8")).levels;
 const names = list.map((l) => l.levelNumber);
-
-function winningTaps(level) {
-  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${level}.sim`), "utf8");
-  return script.split("\n").map((l) => l.replace(/#.*/, "").trim().split(/\s+/))
-    .filter(([verb]) => verb === "hit" || verb === "tap").map(([, i]) => Number(i));
-}
 
 const session = await openBrowser();
 try {

@@ -3,19 +3,13 @@
 // assets/levels/solutions with touches, as the browser test does.
 //
 //   node scripts/web/screenshots.mjs [OUT_DIR]      (default docs/screenshots)
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { PHONE, ROOT, gameState, openBrowser, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
+import { PHONE, ROOT, gameState, openBrowser, waitForFirstFrame, waitForState, winningTaps } from "../../tests/web/driver.mjs";
 
 const OUT = process.argv[2] || join(ROOT, "docs", "screenshots");
 const MID_LEVEL = 4;
 mkdirSync(OUT, { recursive: true });
-
-function winningTaps(level) {
-  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${level}.sim`), "utf8");
-  return script.split("\n").map((l) => l.replace(/#.*/, "").trim().split(/\s+/))
-    .filter(([verb]) => verb === "hit" || verb === "tap").map(([, i]) => Number(i));
-}
 
 const session = await openBrowser();
 try {

@@ -3,10 +3,10 @@
 // after a reload, go offline and still play. Any console error or failed request fails the test.
 // Screenshots of each step go to build/web-test/ (TRAYFALL_WEB_TEST_OUT elsewhere).
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { PHONE, ROOT, gameState, openBrowser, waitForFirstFrame, waitForState } from "./driver.mjs";
+import { PHONE, ROOT, gameState, openBrowser, tapControl as tapControlOn, waitForFirstFrame, waitForState, winningTaps } from "./driver.mjs";
 
 const OUT = process.env.TRAYFALL_WEB_TEST_OUT || join(ROOT, "build", "web-test");
 mkdirSync(OUT, { recursive: true });
@@ -17,14 +17,6 @@ let page;
 const problems = [];
 
 // The winning order of a level, from its solution script: the stack indices of its taps.
-function winningTaps(level) {
-  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${level}.sim`), "utf8");
-  return script.split("\n")
-    .map((line) => line.replace(/#.*/, "").trim().split(/\s+/))
-    .filter(([verb]) => verb === "hit" || verb === "tap")
-    .map(([, index]) => Number(index));
-}
-
 async function shot(name) {
   await page.screenshot({ path: join(OUT, `${name}.png`) });
 }
@@ -33,11 +25,7 @@ async function atRest() {
   return waitForState(page, "the board at rest", (s) => !s.busy);
 }
 
-async function tapControl(name) {
-  const state = await waitForState(page, `${name} on screen`, (s) => s.controls[name]);
-  const { x, y } = state.controls[name];
-  await page.touchscreen.tap(x, y);
-}
+const tapControl = (name) => tapControlOn(page, name);
 
 // Opens the settings and answers the state once the panel has opened: its switches show the
 // stored values from the panel's first frame on, not in the frame of the tap.

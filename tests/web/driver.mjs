@@ -2,7 +2,7 @@
 // pixels at device scale 3, touch. Shared by the browser test and the start-up benchmark.
 // Nothing here downloads a browser: it uses the chromium on the PATH and fails if there is none.
 import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -112,4 +112,19 @@ export async function seedProgressAt(context, level) {
       sessionStorage.setItem("tf-bench-seeded", "1");
     }
   }, { key: "trayfall:UserProgressData", text });
+}
+
+// Touches the interface control `name` once it is on screen.
+export async function tapControl(page, name) {
+  const state = await waitForState(page, `${name} on screen`, (s) => s.controls[name]);
+  await page.touchscreen.tap(state.controls[name].x, state.controls[name].y);
+}
+
+// The stack indices of level `level`'s winning order, from its bundled solution script.
+export function winningTaps(level) {
+  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${level}.sim`), "utf8");
+  return script.split("\n")
+    .map((line) => line.replace(/#.*/, "").trim().split(/\s+/))
+    .filter(([verb]) => verb === "hit" || verb === "tap")
+    .map(([, index]) => Number(index));
 }

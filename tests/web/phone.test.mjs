@@ -4,22 +4,16 @@
 // in its warning colour, and real touches on the visible top of stacks (towards their rims, not
 // their centres) playing exactly those stacks through levels 1 to 3.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { PHONE, ROOT, openBrowser, waitForFirstFrame, waitForState } from "./driver.mjs";
+import { PHONE, ROOT, openBrowser, waitForFirstFrame, waitForState, winningTaps } from "./driver.mjs";
 
 const OUT = process.env.TRAYFALL_WEB_TEST_OUT || join(ROOT, "build", "web-test");
 mkdirSync(OUT, { recursive: true });
 
 let session;
 let page;
-
-function winningTaps(level) {
-  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${level}.sim`), "utf8");
-  return script.split("\n").map((l) => l.replace(/#.*/, "").trim().split(/\s+/))
-    .filter(([verb]) => verb === "hit" || verb === "tap").map(([, i]) => Number(i));
-}
 
 const atRest = () => waitForState(page, "the board at rest", (s) => !s.busy);
 

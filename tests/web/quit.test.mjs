@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { PHONE, ROOT, gameState, openBrowser, waitForFirstFrame, waitForState } from "./driver.mjs";
+import { PHONE, ROOT, gameState, openBrowser, tapControl, waitForFirstFrame, waitForState } from "./driver.mjs";
 
 const OUT = process.env.TRAYFALL_WEB_TEST_OUT || join(ROOT, "build", "web-test");
 mkdirSync(OUT, { recursive: true });
@@ -38,11 +38,6 @@ async function phonePage(locale) {
 async function scheduledReminders(page) {
   const raw = await page.evaluate(() => localStorage.getItem("trayfall:LocalNotifications.Scheduled"));
   return raw ? JSON.parse(raw.slice(1)).length : 0;
-}
-
-async function tapControl(page, name) {
-  const state = await waitForState(page, `${name} on screen`, (s) => s.controls[name]);
-  await page.touchscreen.tap(state.controls[name].x, state.controls[name].y);
 }
 
 async function quitFromExitPanel(page) {

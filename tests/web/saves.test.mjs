@@ -1,10 +1,8 @@
 // The saved game in real Chromium: an entry the game cannot read costs only itself, and two tabs
 // never play at once, so neither takes the other's progress back.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { PHONE, ROOT, gameState, openBrowser, waitForFirstFrame, waitForState } from "./driver.mjs";
+import { PHONE, gameState, openBrowser, waitForFirstFrame, waitForState, winningTaps } from "./driver.mjs";
 
 let session;
 
@@ -33,14 +31,6 @@ async function play(page, reload = false) {
   else await page.goto(session.url, { waitUntil: "load" });
   await waitForFirstFrame(page);
   return atRest(page);
-}
-
-function winningTaps(level) {
-  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${level}.sim`), "utf8");
-  return script.split("\n")
-    .map((line) => line.replace(/#.*/, "").trim().split(/\s+/))
-    .filter(([verb]) => verb === "hit" || verb === "tap")
-    .map(([, index]) => Number(index));
 }
 
 async function winLevel1(page) {
