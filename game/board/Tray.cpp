@@ -7,6 +7,7 @@
 #include "engine/schedule/Scheduler.h"
 #include "engine/tween/Tween.h"
 #include "game/board/Plate.h"
+#include "game/board/SinglePlate.h"
 
 namespace game {
 
@@ -111,6 +112,34 @@ void Tray::CheckForMysteryPlates(Plate* removedPlate) {
       if (plate && plate->traySlotIdx == place && plate->isMystery) plate->DisableMysteryLayer();
     }
   }
+}
+
+void Tray::FitLidUnder(float ceiling) {
+  if (!mysteryLid || !trayRenderer) return;
+  // A little air between the lid's top and the tray over it.
+  constexpr float kClearance = 0.02f;
+  const float lid = mysteryLid->transform().localPosition().y;
+  const float foot = lid + kLidFoot;
+  const float top = lid + kLidTop;
+  // The highest of the tray's own plates, above its centre.
+  float stacks = foot;
+  const float base = transform()->position().y;
+  for (const auto& stack : plates) {
+    if (!stack) continue;
+    for (const auto& plate : stack->singlePlates) {
+      if (plate) stacks = std::max(stacks, plate->transform()->position().y - base + kPlateTop);
+    }
+  }
+  const float wanted = std::max(ceiling - kClearance, stacks + kClearance);
+  if (top <= wanted || wanted <= foot) return;
+  const float squash = (wanted - foot) / (top - foot);
+  engine::Transform* shell = trayRenderer->transform();
+  glm::vec3 at = shell->localPosition();
+  at.y = kLidFoot * (1.0f - squash);
+  shell->SetLocalPosition(at);
+  glm::vec3 scale = shell->localScale();
+  scale.y = squash;
+  shell->SetLocalScale(scale);
 }
 
 void Tray::ShowTrayBase() {

@@ -22,6 +22,15 @@ class Plate;
 
 class Tray : public engine::Component {
  public:
+  // A tray is drawn this far below its centre.
+  static constexpr float kUnderside = 0.1f;
+  // The lid's shell as drawn, from the lid's own height: its foot on the tray and the top of the
+  // "?" on it.
+  static constexpr float kLidFoot = -0.86f;
+  static constexpr float kLidTop = 0.22f;
+  // A plate is drawn this tall above its own origin.
+  static constexpr float kPlateTop = 0.12f;
+
   TrayData trayData;
   engine::Ref<engine::GameObject> mysteryParticle;
   engine::Ref<engine::Renderer> trayRenderer;
@@ -46,6 +55,12 @@ class Tray : public engine::Component {
   void MysteryDissolve(std::function<void()> callBack);
   void RemoveMysteryItems();
   void CheckForMysteryPlates(Plate* removedPlate);
+  // A tray of the layer above stands over part of this one, its underside `ceiling` above this
+  // tray's centre: the lid of a closed tray is drawn lower, from its foot up, so that it keeps
+  // under that tray instead of showing through between its stacks. It stays over the tray's own
+  // stacks all the same (they must not show), so where they reach higher it stops just above
+  // them. Nothing when it fits already.
+  void FitLidUnder(float ceiling);
   void ShowTrayBase();
   void HideTrayBase();
   void MaterialColor(const engine::Color& color);

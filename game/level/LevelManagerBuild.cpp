@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -163,6 +165,21 @@ bool LevelManager::LoadLevel() {
   std::vector<engine::Ref<Tray>> trays = BuildTrays(record);
   std::vector<engine::Ref<Plate>> plates = PlaceStacks(record, trays, source);
   PairTwins(plates);
+  // A closed tray partly under a tray of a layer above: its lid keeps under that tray's underside
+  // (and over its own stacks).
+  for (const auto& lidded : trays) {
+    if (!lidded->isMystery) continue;
+    const glm::vec3 at = lidded->transform()->localPosition();
+    float ceiling = std::numeric_limits<float>::infinity();
+    for (const auto& over : trays) {
+      const glm::vec3 o = over->transform()->localPosition();
+      constexpr float kTrayWidth = 2.0f, kApart = 0.01f;
+      if (o.y > at.y + kApart && std::abs(o.x - at.x) < kTrayWidth - kApart &&
+          std::abs(o.z - at.z) < kTrayWidth - kApart)
+        ceiling = std::min(ceiling, o.y - at.y - Tray::kUnderside);
+    }
+    if (std::isfinite(ceiling)) lidded->FitLidUnder(ceiling);
+  }
 
   ShowTrayBase();
   levelInfo = std::make_shared<LevelInfo>();

@@ -178,9 +178,36 @@ void BoardFraming::Unframe() {
   }
 }
 
+float BoardFraming::TallScreenShift() const {
+  const engine::Rect safe = engine::Screen::safeArea();
+  const float extra = safe.height - safe.width / kReferenceAspect;
+  return extra > 0.0f ? tallScreenShare * extra : 0.0f;
+}
+
 void BoardFraming::FrameBoard() {
   Unframe();
-  if (!mainCamera || !mainCamera->orthographic || !board) return;
+  if (!mainCamera || !mainCamera->orthographic) return;
+  engine::Transform* camera = mainCamera->transform();
+  const glm::quat r0 = camera->rotation();
+  const glm::vec3 c0 = camera->position();
+  const float s0 = mainCamera->orthographicSize;
+  camera_ = {c0, r0, glm::vec3(1.0f)};
+  orthographicSize_ = s0;
+  for (auto [root, pose] :
+       {std::make_pair(docks.get(), &docks_), std::make_pair(targets.get(), &targets_)}) {
+    if (root) *pose = {root->position(), root->rotation(), root->localScale()};
+  }
+  framed_ = true;
+
+  // On a screen taller than the reference the racks rise and the docks sink, along the screen's
+  // vertical (a move along the camera's up axis is one on the screen alone): the same for every
+  // level, so they keep their places from one level to the next.
+  const float lift = TallScreenShift() * 2.0f * s0 / static_cast<float>(engine::Screen::height());
+  const glm::vec3 up0 = r0 * glm::vec3(0.0f, 1.0f, 0.0f);
+  if (targets) targets->SetPosition(targets_.position + lift * up0);
+  if (docks) docks->SetPosition(docks_.position - lift * up0);
+
+  if (!board) return;
   const std::vector<glm::vec3> corners = BoardCorners();
   if (corners.empty()) return;
   const float px = PixelsPerReferencePixel();
@@ -189,10 +216,6 @@ void BoardFraming::FrameBoard() {
           play.height - 2.0f * margin * px};
   if (play.width <= 0.0f || play.height <= 0.0f) return;
 
-  engine::Transform* camera = mainCamera->transform();
-  const glm::quat r0 = camera->rotation();
-  const glm::vec3 c0 = camera->position();
-  const float s0 = mainCamera->orthographicSize;
   const glm::vec3 forward0 = r0 * glm::vec3(0.0f, 0.0f, 1.0f);
   const glm::vec3 right0 = r0 * glm::vec3(1.0f, 0.0f, 0.0f);
   const float pitch0 = glm::degrees(std::asin(std::clamp(-forward0.y, -1.0f, 1.0f)));
@@ -254,26 +277,20 @@ void BoardFraming::FrameBoard() {
   const glm::vec3 c1 = fit.rotation * cameraInView;
   const float s1 = static_cast<float>(engine::Screen::height()) * 0.5f / fit.pixelsPerUnit;
 
-  camera_ = {c0, r0, glm::vec3(1.0f)};
-  orthographicSize_ = s0;
-  for (auto [root, pose] :
-       {std::make_pair(docks.get(), &docks_), std::make_pair(targets.get(), &targets_)}) {
-    if (root) *pose = {root->position(), root->rotation(), root->localScale()};
-  }
-  framed_ = true;
   zoom_ = s0 / s1;
   pitch_ = fit.pitch;
   camera->SetPosition(c1);
   camera->SetRotation(fit.rotation);
   mainCamera->orthographicSize = s1;
 
-  // The racks and docks follow the camera, so they are drawn exactly as in the base view.
+  // The racks and docks follow the camera, so they are drawn exactly where the base view (and the
+  // tall screen's shift) put them.
   const float k = s1 / s0;
   const glm::quat turn = fit.rotation * glm::inverse(r0);
   for (auto [root, pose] :
        {std::make_pair(docks.get(), &docks_), std::make_pair(targets.get(), &targets_)}) {
     if (!root) continue;
-    root->SetPosition(c1 + k * (turn * (pose->position - c0)));
+    root->SetPosition(c1 + k * (turn * (root->position() - c0)));
     root->SetRotation(turn * pose->rotation);
     root->SetLocalScale(k * pose->scale);
   }

@@ -3,6 +3,10 @@
 // and the docks, inside the safe area. It runs on every level start, after the camera fitting
 // (CameraResponsiveness) has given the base view, and again after a new screen size.
 //
+// On a screen taller than the reference aspect the racks are drawn higher and the docks lower
+// than the base view has them, by the same amount for every level (the screen's alone), so the
+// play area between them takes some of the height such a phone has to spare.
+//
 // The board is brought to the play area by moving the camera: a zoom (orthographic size) and a
 // pan, and, where the board's rows would stand closer than minStackSpacing on screen, a steeper
 // look down. The racks and the docks must keep their places and their look, so their roots are
@@ -31,6 +35,8 @@ class BoardFraming : public engine::Component {
  public:
   static BoardFraming* instance;
   static constexpr float kReferenceScreenHeight = 844.0f;
+  // The shape the interface is laid out for (width / height): a taller screen has room to spare.
+  static constexpr float kReferenceAspect = 1080.0f / 1920.0f;
 
   engine::Ref<engine::Camera> mainCamera;
   engine::Ref<engine::Transform> board;    // the board root: every tray and stack is under it
@@ -44,16 +50,19 @@ class BoardFraming : public engine::Component {
   float maxStackSpacing = 120.0f;  // a small board is not blown up past this
   float margin = 10.0f;            // reference px kept free around the board inside the play area
   float maxPitch = 85.0f;          // degrees down from the horizon, at the steepest
+  // Of the height a screen has beyond the reference aspect (in its safe area), the share the racks
+  // are drawn higher by and the docks lower by, so that the play area grows with a tall phone.
+  float tallScreenShare = 1.0f / 3.0f;
 
-  // Back to the base view, then frames the current level's board. Does nothing to the view when
-  // there is no board (no level built) or the camera is not orthographic.
+  // Back to the base view, then shifts the racks and docks for a tall screen and frames the
+  // current level's board. Does nothing to the view when the camera is not orthographic, and
+  // only the shift when there is no board (no level built).
   void FrameBoard();
   // Back to the base view: the camera and the racks' and docks' roots as the fitting left them.
   // A new screen size calls this before the fitting runs again, and FrameBoard after it.
   void Unframe();
 
-  // The play area in screen pixels (origin bottom left), from the racks and docks as drawn: the
-  // same in the base view and once framed.
+  // The play area in screen pixels (origin bottom left), from the racks and docks as drawn.
   engine::Rect PlayArea() const;
   // Where the current and next racks and the docks are drawn, in screen pixels; empty without them.
   engine::Rect RacksScreenBounds() const;
@@ -64,6 +73,10 @@ class BoardFraming : public engine::Component {
   // The shortest distance on screen, in pixels, between the centres of two stacks of the same
   // layer (the grid neighbours a finger must tell apart); 0 when no layer holds two stacks.
   float ClosestStackSpacing() const;
+  // How far, in screen pixels, the racks are drawn above and the docks below where the base view
+  // draws them: a function of the screen's safe area alone, 0 on the reference aspect and on
+  // wider screens.
+  float TallScreenShift() const;
   // Screen pixels per reference pixel on the current screen.
   static float PixelsPerReferencePixel();
 

@@ -6,6 +6,7 @@
 #include "game/notifications/NotificationController.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/HintManager.h"
+#include "game/ui/TutorialManager.h"
 
 namespace game {
 
@@ -29,6 +30,10 @@ bool AnswerComing(const GameSceneRefs& refs) {
   if (!refs.hintManager) return false;
   const HintManager::Answer answer = refs.hintManager->answer();
   return answer == HintManager::Answer::Waiting || answer == HintManager::Answer::Searching;
+}
+
+bool HandTapping(const GameSceneRefs& refs) {
+  return refs.tutorialManager && refs.tutorialManager->isHandTapping();
 }
 
 }  // namespace game

@@ -18,5 +18,9 @@ void QuitAsked(GameSceneRefs& refs);
 // asked for and not yet answered. The front-ends keep drawing while it is, so the answer (the hand
 // at its stack) is drawn in the frame that brings it.
 bool AnswerComing(const GameSceneRefs& refs);
+// Whether the pointing hand (the tutorial's or a hint's) is on the screen: its tap, pressed and
+// lifted in a loop, changes the picture in every frame though nothing tweens, so the front-ends
+// keep drawing while it shows, and only then.
+bool HandTapping(const GameSceneRefs& refs);
 
 }  // namespace game

@@ -274,6 +274,10 @@ void TutorialManager::StopPointing() {
   Show(tutorialHand, false);
 }
 
+bool TutorialManager::isHandTapping() const {
+  return (isTutorialActive_ || isPointing_) && tutorialHand && tutorialHand->activeInHierarchy();
+}
+
 void TutorialManager::Update() {
   if (!(isTutorialActive_ || isPointing_) || !tutorialHand) return;
   const double t = std::fmod(engine::Time::time() - tapStart_, kTapPeriod);

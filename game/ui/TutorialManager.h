@@ -40,6 +40,9 @@ class TutorialManager : public engine::Component {
   // Takes the hand of PointAt away; nothing when it is not up.
   void StopPointing();
   bool isPointing() const { return isPointing_; }
+  // Whether the hand (the tutorial's or a hint's) is on the screen and tapping: it then moves in
+  // every frame.
+  bool isHandTapping() const;
   // Where the hand was put on the screen (pixels, depth in z): just beside the pointed stack's
   // outline, at the fingertip's row (the hand comes from the right) or column (from below).
   glm::vec3 handScreenPosition() const { return handScreenPosition_; }

@@ -87,10 +87,12 @@ void App::Frame(const AppEvents& events, double dt, int framebufferWidth, int fr
 }
 
 // Anything that changes the picture from one frame to the next runs as a tween or a delayed
-// sequence (a countdown is one too), or is a particle or a trail still fading.
+// sequence (a countdown is one too), is a particle or a trail still fading, or is the pointing
+// hand's looping tap.
 bool App::Moving() {
   if (scene_->GetSystem<engine::TweenManager>().RunningCount() > 0) return true;
   if (game::AnswerComing(refs_)) return true;
+  if (game::HandTapping(refs_)) return true;
   if (scene_->GetSystem<engine::Scheduler>().RunningCount() > 0) return true;
   auto& shown = scene_->GetSystem<engine::RenderSystem>();
   for (engine::ParticleSystem* particles : shown.particleSystems()) {

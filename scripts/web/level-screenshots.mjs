@@ -3,13 +3,15 @@
 // then the stored progress is moved on to each level (as a player who has come that far) and the
 // page reloaded; a hard level's notice is closed with its Play button.
 //
-//   [TRAYFALL_WEB_SITE=DIR] node scripts/web/level-screenshots.mjs [PREFIX]   (default "phone")
-// Writes docs/screenshots/PREFIX-level-N.png; the page is build/web-game unless DIR is given.
+//   [TRAYFALL_WEB_SITE=DIR] node scripts/web/level-screenshots.mjs [PREFIX [LEVEL...]]
+// (default "phone", levels 3, 5, 10 and 50 after level 1). Writes docs/screenshots/PREFIX-level-N.png;
+// the page is build/web-game unless DIR is given.
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { PHONE, ROOT, openBrowser, waitForFirstFrame, waitForState, winningTaps } from "../../tests/web/driver.mjs";
 
 const PREFIX = process.argv[2] || "phone";
+const LEVELS = process.argv.length > 3 ? process.argv.slice(3).map(Number) : [3, 5, 10, 50];
 const OUT = join(ROOT, "docs", "screenshots");
 mkdirSync(OUT, { recursive: true });
 
@@ -42,7 +44,7 @@ try {
   }
   await waitForState(page, "the win panel", (s) => s.panels.GameWinPanel);
   await rest();
-  for (const level of [3, 5, 10, 50]) {
+  for (const level of LEVELS) {
     const hardBefore = names.slice(0, level - 1).filter((n) => n.includes("a")).length;
     await page.evaluate(({ level, shown }) => {
       for (let i = 0; i < localStorage.length; i++) {

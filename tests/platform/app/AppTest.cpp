@@ -1,6 +1,9 @@
 // The shared frame loop as a front-end drives it: events in, the scene stepped, passes drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -116,7 +119,8 @@ TEST(AppTest, AFingerDownAndUpOnAStackPlaysItAndEveryFrameIsDrawn) {
 }
 
 TEST(AppTest, AtRestNothingIsDrawnWhileTheGameStepsOnAndInputOrMovementDrawsAgain) {
-  AppRun run;
+  // Past the tutorial's level: its hand's tap is movement of its own while it shows.
+  AppRun run(1080, 1920, 2);
   run.Play(1);
   EXPECT_EQ(run.pass.draws, 1) << "the first frame is drawn";
   run.Play(240);  // whatever the level opens with has ended
@@ -277,4 +281,71 @@ TEST(AppTest, AHintsAnswerIsDrawnWhenItComes) {
   ASSERT_TRUE(run.app->refs().tutorialManager->isPointing());
   EXPECT_EQ(run.pass.draws, before + 1) << "the frame that brought the hand was not drawn";
   EXPECT_GT(run.pass.draws, settled);
+}
+
+// The hand's tap (press and lift, looping) is drawn: while the tutorial's or a hint's hand shows,
+// every frame the app steps is drawn and shows the hand's pose of that frame. Once the stack it
+// points at is played the hand goes, and the board comes to rest again with nothing drawn.
+TEST(AppTest, TheHandsLoopingTapIsDrawnWhileItShowsAndOnlyThen) {
+  struct Case {
+    const char* name;
+    int level;
+    bool askHint;
+  };
+  for (const Case c :
+       {Case{"the tutorial", 1, false}, Case{"a hint", game::HintManager::kFirstHintLevel, true}}) {
+    SCOPED_TRACE(c.name);
+    AppRun run(1080, 1920, c.level);
+    run.Play(240);
+    game::TutorialManager& tutorial = *run.app->refs().tutorialManager;
+    if (c.askHint) {
+      game::HintManager& hint = *run.app->refs().hintManager;
+      hint.HintButtonCallback();
+      for (int i = 0; i < 600 && hint.answer() != game::HintManager::Answer::Pointing; ++i)
+        run.Play(1);
+      ASSERT_TRUE(tutorial.isPointing());
+    } else {
+      ASSERT_TRUE(tutorial.isTutorialActive());
+    }
+    ASSERT_TRUE(tutorial.tutorialHand->activeInHierarchy());
+
+    // Three seconds: two and a half taps of the hand.
+    std::vector<float> drawnScales;
+    constexpr int kFrames = 180;
+    for (int i = 0; i < kFrames; ++i) {
+      run.app->Step({}, kFrame);
+      if (!run.app->NeedsDraw()) continue;
+      run.app->Redraw(540, 960);
+      drawnScales.push_back(tutorial.tutorialHand->transform().localScale().x);
+    }
+    EXPECT_EQ(drawnScales.size(), static_cast<std::size_t>(kFrames))
+        << "every frame of the tap is drawn";
+    int presses = 0;
+    bool wasPressed = false;
+    float smallest = 1.0f;
+    for (float scale : drawnScales) {
+      const bool pressed = scale < 0.9f;
+      if (pressed && !wasPressed) ++presses;
+      wasPressed = pressed;
+      smallest = std::min(smallest, scale);
+    }
+    EXPECT_LT(smallest, 0.9f) << "a pressed hand is drawn";
+    EXPECT_GE(presses, 2) << "and lifted and pressed again";
+
+    // The pointed stack played: the hand goes, and with it the drawing.
+    game::Plate* pointed = tutorial.pointedStack();
+    ASSERT_NE(pointed, nullptr);
+    const glm::vec2 at = run.ScreenOf(*pointed);
+    platform::AppEvents down, up;
+    down.touches.push_back({0, at, engine::TouchPhase::Began});
+    up.touches.push_back({0, at, engine::TouchPhase::Ended});
+    run.Play(1, down);
+    run.Play(1, up);
+    ASSERT_TRUE(pointed->isClicked);
+    run.Play(600);
+    EXPECT_FALSE(tutorial.tutorialHand->activeInHierarchy());
+    const int rested = run.pass.draws;
+    run.Play(120);
+    EXPECT_EQ(run.pass.draws, rested) << "at rest without the hand, nothing drawn";
+  }
 }
