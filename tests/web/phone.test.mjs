@@ -87,9 +87,11 @@ test("the tutorial hand points at its stack's edge from beside it and the hint k
   for (const [name, rect] of Object.entries({ board, docks, racks })) {
     assert.ok(!overlap(hint, rect), `the hint ${JSON.stringify(hint)} overlaps the ${name} ${JSON.stringify(rect)}`);
   }
-  // The hand taps: it shrinks towards its fingertip and comes back, looping.
+  // The hand taps: it shrinks towards its fingertip and comes back, looping. Sampled for a time
+  // rather than a number of times: on a loaded machine a software-drawn frame at scale 3 can take
+  // longer than many samples.
   const sizes = new Set();
-  for (let i = 0; i < 20; i++) {
+  for (const until = Date.now() + 20000; sizes.size < 3 && Date.now() < until;) {
     const s = await waitForState(page, "the tutorial up", (st) => st.layout.hand);
     sizes.add(Math.round(s.layout.hand.height));
     await page.waitForTimeout(60);
