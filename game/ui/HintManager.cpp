@@ -223,11 +223,16 @@ std::optional<solver::State> HintManager::BoardState() const {
   return state;
 }
 
-void HintManager::StartSearch(solver::State state) {
+solver::SolveOptions HintManager::SearchOptions(std::uint64_t maxStates) {
   solver::SolveOptions options;
   options.maxStates = maxStates;
+  return options;
+}
+
+void HintManager::StartSearch(solver::State state) {
   asked_ = state;
-  search_ = std::make_unique<solver::SolveInSteps>(*model_, std::move(state), options);
+  search_ = std::make_unique<solver::SolveInSteps>(*model_, std::move(state),
+                                                   SearchOptions(maxStates));
   answer_ = Answer::Searching;
 }
 

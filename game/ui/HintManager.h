@@ -52,6 +52,8 @@ class HintManager : public engine::Component {
   static constexpr std::uint64_t kMaxStates = 250'000;
   std::uint64_t statesPerFrame = kStatesPerFrame;
   std::uint64_t maxStates = kMaxStates;
+  // The search the hint runs (its budget and order), for the benchmarks to run the same one.
+  static solver::SolveOptions SearchOptions(std::uint64_t maxStates = kMaxStates);
 
   // The hint control's click: asks for a hint from the board as it stands (or as it settles).
   // Nothing while an answer is on its way or on screen, nor when the control is not shown.
