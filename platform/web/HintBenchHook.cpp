@@ -1,11 +1,12 @@
 // What the page's hint benchmark (bench/web/hint.mjs) asks the running game: the hint's search,
-// run in this page's WebAssembly as the hint runs it (its options, a budget of states per step),
+// run in this page's WebAssembly as the hint runs it (its options, a frame's time budget per step),
 // from level n's start and from boards of the random playout the native benchmark takes
 // (bench/HintBench.cpp). Read-only: it builds its own model of the level and touches nothing of
 // the game being played.
 
 #include <emscripten.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
     if (every > 0 && (i + 1) % static_cast<std::size_t>(every) == 0)
       asked.emplace_back(static_cast<int>(i + 1), playout[i]);
   }
+  // The clock the window and the page give the hint (platform/app/App.cpp).
+  const std::function<double()> clock = [] { return emscripten_get_now(); };
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();
   for (const auto& [board, state] : asked) {
     SolveInSteps search(model, state, options);
@@ -58,7 +61,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
     bool done = false;
     while (!done) {
       const double begin = emscripten_get_now();
-      done = search.Step(game::HintManager::kStatesPerFrame);
+      done = game::HintManager::SearchFrame(search, game::HintManager::kStatesPerFrame, clock,
+                                            game::HintManager::kSearchMillisPerFrame);
       const double spent = emscripten_get_now() - begin;
       total += spent;
       worst = spent > worst ? spent : worst;
