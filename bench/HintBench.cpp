@@ -3,7 +3,7 @@
 // (solver::RandomPlayout, seeded with the level's number, the board after each of its first
 // kPlayoutTaps taps). Reports the median, p95 and worst answer over all those boards, the board
 // that took longest, the boards the search proved lost and those on which it ran out of states,
-// and the most states one answer visited.
+// and the most states one answer visited; the boards on which a win is found, apart.
 
 #include <benchmark/benchmark.h>
 
@@ -52,12 +52,13 @@ std::vector<Board> BundledBoards() {
 void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
   engine::Log::SetStderrEnabled(false);
   const std::vector<Board> boards = BundledBoards();
-  std::vector<double> ms;
+  std::vector<double> ms, wonMs;
   int gaveUp = 0, noWin = 0;
   std::uint64_t mostStates = 0;
   std::string worst;
   for (auto _ : state) {
     ms.clear();
+    wonMs.clear();
     gaveUp = noWin = 0;
     double slowest = -1.0;
     for (const Board& board : boards) {
@@ -69,6 +70,7 @@ void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
         benchmark::DoNotOptimize(solution.taps.data());
         const double spent = std::chrono::duration<double, std::milli>(end - begin).count();
         ms.push_back(spent);
+        if (solution.won()) wonMs.push_back(spent);
         gaveUp += solution.verdict == game::solver::Solution::Verdict::GaveUp;
         noWin += solution.verdict == game::solver::Solution::Verdict::NoWin;
         mostStates = std::max(mostStates, solution.states);
@@ -82,6 +84,7 @@ void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
     }
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(wonMs.begin(), wonMs.end());
   const auto at = [&ms](double q) {
     return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * q))];
   };
@@ -89,6 +92,10 @@ void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
   state.counters["median_ms"] = at(0.5);
   state.counters["p95_ms"] = at(0.95);
   state.counters["worst_ms"] = ms.empty() ? 0.0 : ms.back();
+  // The boards the hint points on, apart: the search order decides how soon it finds a win.
+  state.counters["won_p95_ms"] =
+      wonMs.empty() ? 0.0 : wonMs[std::min(wonMs.size() - 1, wonMs.size() * 95 / 100)];
+  state.counters["won_worst_ms"] = wonMs.empty() ? 0.0 : wonMs.back();
   state.counters["no_win"] = noWin;
   state.counters["gave_up"] = gaveUp;
   state.counters["most_states"] = static_cast<double>(mostStates);
