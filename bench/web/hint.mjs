@@ -2,8 +2,9 @@
 // viewport in headless Chromium, from each bundled level's start and from a sample of the boards
 // of its random playout (the one bench/HintBench.cpp takes natively: seeded with the level's
 // number, 12 taps; here every --every'th board of it, default 4, so the board after taps 4, 8 and
-// 12), split into frames as the hint splits it in the page (platform/web/HintBenchHook.cpp). At 1x
-// and with the CPU slowed 4x (roughly a mid-range phone):
+// 12), split into frames as the hint splits it in the page, a few milliseconds of search a frame
+// (platform/web/HintBenchHook.cpp), and, beside it in the same run, as headless runs split it,
+// 1,500 states a frame. At 1x and with the CPU slowed 4x (roughly a mid-range phone):
 //
 //   answer        frames waited x the 60 Hz frame plus the search's own time in its last frame;
 //                 median, p95 and worst over the boards (goals 50 ms and 500 ms), and the worst
@@ -13,11 +14,10 @@
 //   no win        boards the search proved lost (the no-win panel)
 //   gave up       boards whose search ran out of states (the hint then says "no hint this time")
 //
-//   node bench/web/hint.mjs [--levels N] [--every K] [--site DIR] [--before DIR]
+//   node bench/web/hint.mjs [--levels N] [--every K] [--throttle 1,4] [--site DIR]
 //
-// (defaults: every level, every 4th board, build/web-game). --before: an earlier build of the
-// game, measured in the same run on the same boards, in a column of its own: before and after
-// from one run. It reports against the goals; it does not fail on one.
+// (defaults: every level, every 4th board, 1x and 4x, build/web-game). It reports against the goals; it does
+// not fail on one.
 import { chromium } from "playwright-core";
 import { startServer } from "../../scripts/web/serve.mjs";
 import { PHONE, SITE, findChromium, waitForFirstFrame } from "../../tests/web/driver.mjs";
@@ -29,9 +29,9 @@ const option = (name, fallback) => {
 };
 const LEVELS = Number(option("--levels", "100000"));
 const EVERY = Number(option("--every", "4"));
+const THROTTLES = option("--throttle", "1,4").split(",").map(Number);
 const TAPS = 12;
 const SITE_DIR = option("--site", SITE);
-const BEFORE_DIR = option("--before", "");
 const FRAME_MS = 1000 / 60;
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))];
@@ -43,7 +43,7 @@ async function serve(dir) {
 }
 
 // Every board of every level answered in one page of the build at `url`.
-async function measure(browser, url, throttle) {
+async function measure(browser, url, throttle, byStates) {
   const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
   const page = await context.newPage();
   if (throttle > 1) {
@@ -55,10 +55,10 @@ async function measure(browser, url, throttle) {
   const answers = [], searches = [];
   let longestFrame = 0, gaveUp = 0, noWin = 0, worst = null;
   for (let level = 1; level <= LEVELS; level++) {
-    const result = await page.evaluate(([n, taps, every]) => {
+    const result = await page.evaluate(([n, taps, every, states]) => {
       const M = window.Module;
-      return JSON.parse(M.UTF8ToString(M._tf_bench_hint(n, taps, every)));
-    }, [level, TAPS, EVERY]);
+      return JSON.parse(M.UTF8ToString(M._tf_bench_hint(n, taps, every, states)));
+    }, [level, TAPS, EVERY, byStates ? 1 : 0]);
     if (!result) break;
     for (const b of result.boards) {
       const answer = (b.steps - 1) * FRAME_MS + Math.min(b.ms, b.worstStepMs);
@@ -78,19 +78,16 @@ async function measure(browser, url, throttle) {
 }
 
 const game = await serve(SITE_DIR);
-const before = BEFORE_DIR ? await serve(BEFORE_DIR) : null;
-const urlOf = (server) => `http://127.0.0.1:${server.address().port}/`;
+const url = `http://127.0.0.1:${game.address().port}/`;
 const browser = await chromium.launch({
   executablePath: findChromium(),
   headless: true,
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
 });
 try {
-  for (const throttle of [1, 4]) {
-    const sets = [["game", game]];
-    if (before) sets.push(["before", before]);
-    for (const [name, server] of sets) {
-      const r = await measure(browser, urlOf(server), throttle);
+  for (const throttle of THROTTLES) {
+    for (const [name, byStates] of [["a few ms a frame", false], ["1,500 states a frame", true]]) {
+      const r = await measure(browser, url, throttle, byStates);
       const ms = (v) => `${v.toFixed(1)} ms`;
       const where = r.worst.board === 0 ? "start" : `after tap ${r.worst.board}`;
       console.log(`hint in the page (${name}), CPU ${throttle}x, ${r.answers.length} boards:`);
@@ -105,8 +102,6 @@ try {
   }
 } finally {
   await browser.close().catch(() => {});
-  for (const server of [game, before].filter(Boolean)) {
-    await new Promise((done) => server.close(() => done()));
-    server.closeAllConnections?.();
-  }
+  await new Promise((done) => game.close(() => done()));
+  game.closeAllConnections?.();
 }

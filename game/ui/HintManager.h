@@ -60,8 +60,10 @@ class HintManager : public engine::Component {
   // kStatesPerClockRead states). Without one, as headless, each frame visits statesPerFrame
   // states, so a run repeats exactly. Either way the search visits the same states in the same
   // order and answers alike.
+  // One state of a large board can take milliseconds on a slow phone (all its taps are tried), and
+  // a clock read costs far less, so the clock is read after every state.
   static constexpr double kSearchMillisPerFrame = 4.0;
-  static constexpr std::uint64_t kStatesPerClockRead = 16;
+  static constexpr std::uint64_t kStatesPerClockRead = 1;
   std::function<double()> searchClock;
   double searchMillisPerFrame = kSearchMillisPerFrame;
   // One frame's share of `search`, as the hint spends it; answers whether the search is done.

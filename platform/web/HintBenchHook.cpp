@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,14 +23,20 @@
 // Level `level`'s start and every `every`-th board of its playout (seeded with the level's
 // number, `taps` taps), each answered a step per frame's budget: {"level", "boards": [{"board",
 // "ms", "steps", "worstStepMs", "states", "verdict"}, ...]} ("board" 0 for the start, else the
-// taps played), or "null" for a level there is no such file for (or no game).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, int every) {
+// taps played), or "null" for a level there is no such file for (or no game). `byStates`: each
+// step a fixed number of states, as headless runs split it, instead of the page's time budget.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, int every,
+                                                          int byStates) {
   static std::string text;
   platform::web::WebGame* game = platform::web::WebGame::instance;
   const game::LevelManager* manager = game ? game->app().refs().levelManager : nullptr;
   if (!game || !manager) return "null";
-  const auto& files = game->app().content().prefabs.processedLevelDataFiles;
-  if (level < 1 || level > static_cast<int>(files.size())) return "null";
+  // The page's levels come packed and are read once at start-up; a native run keeps the files.
+  const auto& prefabs = game->app().content().prefabs;
+  const std::size_t levels =
+      std::max(prefabs.processedLevels.size(), prefabs.processedLevelDataFiles.size());
+  if (level < 1 || level > static_cast<int>(levels)) return "null";
+  const std::size_t index = static_cast<std::size_t>(level - 1);
   // The docks level `level` unlocks, as LevelManager::GetUnlockedDocksCount counts them.
   const int docks = level < manager->dockUnlockLevel1        ? 3
                     : level >= manager->dockUnlockLevel2 + 1 ? 5
@@ -38,7 +45,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
   std::optional<Model> laidOut;
   try {
     laidOut.emplace(
-        Board::FromLevel(game::ReadProcessedLevelData(files[static_cast<std::size_t>(level - 1)]),
+        Board::FromLevel(index < prefabs.processedLevels.size()
+                             ? prefabs.processedLevels[index]
+                             : game::ReadProcessedLevelData(prefabs.processedLevelDataFiles[index]),
                          docks, game->app().content().tuning));
   } catch (const std::exception&) {
     return "null";
@@ -61,7 +70,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
     bool done = false;
     while (!done) {
       const double begin = emscripten_get_now();
-      done = game::HintManager::SearchFrame(search, game::HintManager::kStatesPerFrame, clock,
+      done = game::HintManager::SearchFrame(search, game::HintManager::kStatesPerFrame,
+                                            byStates ? nullptr : clock,
                                             game::HintManager::kSearchMillisPerFrame);
       const double spent = emscripten_get_now() - begin;
       total += spent;
