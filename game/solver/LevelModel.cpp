@@ -142,6 +142,15 @@ std::vector<int> Model::TrayList(const State& state) const {
   return list;
 }
 
+int Model::ListIndex(const State& state, int tray) const {
+  int index = 0;
+  for (int t = 0; t < tray; ++t)
+    index += (state.trayFlags[static_cast<std::size_t>(t)] & State::kPresent) != 0;
+  return (state.trayFlags[static_cast<std::size_t>(tray)] & State::kPresent)
+             ? index
+             : static_cast<int>(TrayList(state).size());
+}
+
 // ---- Gray ------------------------------------------------------------------------------------
 
 bool Model::Covered(const State& state, int stack) const {
@@ -215,10 +224,21 @@ bool Model::CanTap(const State& state, int stack) const {
 
 std::vector<int> Model::Tappable(const State& state) const {
   std::vector<int> stacks;
+  Tappable(state, stacks);
+  return stacks;
+}
+
+void Model::Tappable(const State& state, std::vector<int>& stacks) const {
+  stacks.clear();
   for (std::size_t s = 0; s < board_.stacks.size(); ++s) {
     if (CanTap(state, static_cast<int>(s))) stacks.push_back(static_cast<int>(s));
   }
-  return stacks;
+}
+
+int Model::CountTappable(const State& state) const {
+  int n = 0;
+  for (std::size_t s = 0; s < board_.stacks.size(); ++s) n += CanTap(state, static_cast<int>(s));
+  return n;
 }
 
 int Model::FindDock(const State& state, std::uint8_t color, bool regularOnly) const {
@@ -322,8 +342,7 @@ void Model::RemoveTray(State& state, int tray, TapContext& tap) const {
     if (m != tray && (state.trayFlags[static_cast<std::size_t>(m)] & State::kPresent))
       state.trayFlags[static_cast<std::size_t>(m)] &= static_cast<std::uint8_t>(~State::kClosed);
   }
-  const std::vector<int> list = TrayList(state);
-  const int index = static_cast<int>(std::find(list.begin(), list.end(), tray) - list.begin());
+  const int index = ListIndex(state, tray);
   if (index < game::kBottomLayerTrays &&
       board_.trays[static_cast<std::size_t>(tray)].position.y < game::kBottomLayerHeight)
     return;

@@ -110,6 +110,9 @@ class Model {
   TapOutcome Tap(State& state, int stack) const;
   // The stacks a touch can play, in index order.
   std::vector<int> Tappable(const State& state) const;
+  // The same into `stacks`, whose room is kept from call to call.
+  void Tappable(const State& state, std::vector<int>& stacks) const;
+  int CountTappable(const State& state) const;
   // Takes the stack (and its twin partner, as a tap would) off the board without placing any
   // plate: trays empty and vanish, mystery pieces open and the gray re-checks run as after a
   // tap. The generator plans a board's emptying order with it, before the board has colours.
@@ -133,6 +136,8 @@ class Model {
   bool DockHasNextTarget(const State& state) const;
   bool CurrentTargetFull(const State& state) const;
   std::vector<int> TrayList(const State& state) const;
+  // The index of `tray` in the list of trays still present.
+  int ListIndex(const State& state, int tray) const;
 
   Board board_;
 };

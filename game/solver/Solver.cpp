@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 
 namespace game::solver {
 namespace {
@@ -22,6 +23,31 @@ bool FitsStraight(const Board& board, const State& state, int stack) {
 SolveInSteps::SolveInSteps(const Model& model, State start, const SolveOptions& options)
     : model_(model), options_(options), start_(std::move(start)) {}
 
+bool SolveInSteps::Visited::Insert(std::uint64_t key) {
+  if (key == 0) key = 1;
+  if ((size_ + 1) * 2 > places_.size()) {
+    std::vector<std::uint64_t> old = std::move(places_);
+    places_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+    size_ = 0;
+    for (std::uint64_t k : old) {
+      if (k != 0) Insert(k);
+    }
+  }
+  const std::size_t mask = places_.size() - 1;
+  // The keys are hashes already; the multiply spreads their low bits over the table.
+  for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;;
+       i = (i + 1) & mask) {
+    if (places_[i] == key) return false;
+    if (places_[i] == 0) {
+      places_[i] = key;
+      ++size_;
+      return true;
+    }
+  }
+}
+
+void SolveInSteps::Visited::Release() { places_ = {}; }
+
 // One state reached: judged, counted, and its moves laid out in the order they are tried. A move
 // that wins at once ends the search without a frame of its own.
 SolveInSteps::Entered SolveInSteps::Enter(const State& state) {
@@ -31,13 +57,21 @@ SolveInSteps::Entered SolveInSteps::Enter(const State& state) {
     gaveUp_ = true;
     return Entered::Dead;
   }
-  if (!visited_.insert(state.Hash()).second) return Entered::Dead;
+  if (!visited_.Insert(state.Hash())) return Entered::Dead;
 
-  Frame frame;
+  if (frames_.size() == depth_) frames_.emplace_back();
+  // `state` may live in the frame above; growing frames_ moves the frames but not their
+  // children's storage.
+  Frame& frame = frames_[depth_];
+  std::size_t count = 0;
   const Board& board = model_.board();
-  for (int stack : model_.Tappable(state)) {
+  model_.Tappable(state, tappable_);
+  for (int stack : tappable_) {
     if (!options_.allowDocks && !FitsStraight(board, state, stack)) continue;
-    Child child{stack, {}, 0, state};
+    if (frame.children.size() == count) frame.children.emplace_back();
+    Child& child = frame.children[count];
+    child.stack = stack;
+    child.state = state;
     child.outcome = model_.Tap(child.state, stack);
     if (!child.outcome.accepted || !child.outcome.complete) continue;
     if (!options_.allowDocks && child.outcome.toDocks > 0) continue;
@@ -46,19 +80,31 @@ SolveInSteps::Entered SolveInSteps::Enter(const State& state) {
       path_.push_back(stack);
       return Entered::Won;
     }
-    child.mobility = static_cast<int>(model_.Tappable(child.state).size());
-    frame.children.push_back(std::move(child));
+    child.mobility = model_.CountTappable(child.state);
+    ++count;
   }
-  // Fewest plates parked first, then most plates served, then the most stacks left to touch.
-  std::stable_sort(frame.children.begin(), frame.children.end(),
-                   [](const Child& a, const Child& b) {
-                     if (a.outcome.toDocks != b.outcome.toDocks)
-                       return a.outcome.toDocks < b.outcome.toDocks;
-                     if (a.outcome.toTarget != b.outcome.toTarget)
-                       return a.outcome.toTarget > b.outcome.toTarget;
-                     return a.mobility > b.mobility;
-                   });
-  frames_.push_back(std::move(frame));
+  // Fewest plates parked first, then most plates served, then the most stacks left to touch;
+  // ties keep the stacks' order. Insertion into place: a state has a few dozen moves at most.
+  const auto before = [&frame](std::uint16_t x, std::uint16_t y) {
+    const Child& a = frame.children[x];
+    const Child& b = frame.children[y];
+    if (a.outcome.toDocks != b.outcome.toDocks) return a.outcome.toDocks < b.outcome.toDocks;
+    if (a.outcome.toTarget != b.outcome.toTarget) return a.outcome.toTarget > b.outcome.toTarget;
+    return a.mobility > b.mobility;
+  };
+  frame.order.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto index = static_cast<std::uint16_t>(i);
+    std::size_t at = frame.order.size();
+    frame.order.push_back(index);
+    while (at > 0 && before(index, frame.order[at - 1])) {
+      frame.order[at] = frame.order[at - 1];
+      --at;
+    }
+    frame.order[at] = index;
+  }
+  frame.next = 0;
+  ++depth_;
   return Entered::Expanded;
 }
 
@@ -70,9 +116,9 @@ void SolveInSteps::Finish(Solution::Verdict verdict) {
     solution_.taps = path_;
     PlayTapsFrom(model_, start_, path_, &solution_.waitedPlates, &solution_.peakDocked);
   }
-  frames_.clear();
-  frames_.shrink_to_fit();
-  visited_ = {};
+  frames_ = {};
+  depth_ = 0;
+  visited_.Release();
 }
 
 bool SolveInSteps::Step(std::uint64_t states) {
@@ -91,22 +137,20 @@ bool SolveInSteps::Step(std::uint64_t states) {
   }
   // The frames stand for the recursion of a plain depth-first search: frame k holds the moves
   // from the state that path_[0..k) leads to.
-  while (!frames_.empty()) {
+  while (depth_ > 0) {
     if (visited_.size() >= until) {
       solution_.states = visited_.size();
       return false;
     }
-    Frame& top = frames_.back();
-    if (top.next == top.children.size()) {
-      frames_.pop_back();
-      if (!frames_.empty()) path_.pop_back();
+    Frame& top = frames_[depth_ - 1];
+    if (top.next == top.order.size()) {
+      --depth_;
+      if (depth_ > 0) path_.pop_back();
       continue;
     }
-    // Taken out of the frame, which the next Enter may move.
-    Child& child = top.children[top.next++];
+    const Child& child = top.children[top.order[top.next++]];
     path_.push_back(child.stack);
-    const State state = std::move(child.state);
-    switch (Enter(state)) {
+    switch (Enter(child.state)) {
       case Entered::Won:
         Finish(Solution::Verdict::Won);
         return true;
@@ -157,6 +201,24 @@ Result PlayTapsFrom(const Model& model, State state, const std::vector<int>& tap
   if (waitedPlates) *waitedPlates = waited;
   if (peakDocked) *peakDocked = peak;
   return state.result;
+}
+
+std::vector<State> RandomPlayout(const Model& model, std::uint32_t seed, int taps) {
+  std::vector<State> boards;
+  std::mt19937 random(seed);
+  State state = model.Start();
+  for (int i = 0; i < taps && state.result == Result::Playing; ++i) {
+    std::vector<State> playable;
+    for (int stack : model.Tappable(state)) {
+      State after = state;
+      const TapOutcome outcome = model.Tap(after, stack);
+      if (outcome.complete && after.result != Result::Lost) playable.push_back(std::move(after));
+    }
+    if (playable.empty()) break;
+    state = std::move(playable[random() % playable.size()]);
+    if (state.result == Result::Playing) boards.push_back(state);
+  }
+  return boards;
 }
 
 }  // namespace game::solver

@@ -9,7 +9,6 @@
 // loop can spread it over frames; both visit the same states in the same order and answer alike.
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "game/solver/LevelModel.h"
@@ -52,9 +51,24 @@ class SolveInSteps {
     int mobility = 0;
     State state;
   };
+  // The moves from one state on the path, in the order they are tried. Frames deeper than the
+  // path are kept with their children, whose room the next state at that depth reuses.
   struct Frame {
     std::vector<Child> children;
+    std::vector<std::uint16_t> order;  // indices into children, in trying order
     std::size_t next = 0;
+  };
+  // The states visited, by their hash: open addressing, 0 standing for an empty place.
+  class Visited {
+   public:
+    // False when the key was there already.
+    bool Insert(std::uint64_t key);
+    std::size_t size() const { return size_; }
+    void Release();
+
+   private:
+    std::vector<std::uint64_t> places_;
+    std::size_t size_ = 0;
   };
   enum class Entered { Won, Dead, Expanded };
 
@@ -64,9 +78,11 @@ class SolveInSteps {
   const Model& model_;
   SolveOptions options_;
   State start_;
-  std::unordered_set<std::uint64_t> visited_;
-  std::vector<Frame> frames_;
+  Visited visited_;
+  std::vector<Frame> frames_;  // frames_[0..depth_) are the path's
+  std::size_t depth_ = 0;
   std::vector<int> path_;
+  std::vector<int> tappable_;
   bool started_ = false;
   bool gaveUp_ = false;
   bool done_ = false;
@@ -83,5 +99,11 @@ Result PlayTaps(const Model& model, const std::vector<int>& taps, int* waitedPla
                 int* peakDocked = nullptr);
 Result PlayTapsFrom(const Model& model, State from, const std::vector<int>& taps,
                     int* waitedPlates = nullptr, int* peakDocked = nullptr);
+
+// The boards a player tapping at random meets: from the level's start, up to `taps` taps each
+// chosen from `seed` among the stacks whose tap places every plate without losing, the board after
+// each of them while the level is still in play. The same seed gives the same boards on every
+// build (the choice takes the generator's raw output, no distribution of the library's own).
+std::vector<State> RandomPlayout(const Model& model, std::uint32_t seed, int taps);
 
 }  // namespace game::solver

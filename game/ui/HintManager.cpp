@@ -223,12 +223,35 @@ std::optional<solver::State> HintManager::BoardState() const {
   return state;
 }
 
-void HintManager::StartSearch(solver::State state) {
+solver::SolveOptions HintManager::SearchOptions(std::uint64_t maxStates) {
   solver::SolveOptions options;
   options.maxStates = maxStates;
+  return options;
+}
+
+bool HintManager::SearchFrame(solver::SolveInSteps& search, std::uint64_t statesPerFrame,
+                              const std::function<double()>& clock, double millisPerFrame) {
+  if (!clock) return search.Step(statesPerFrame);
+  // The same states in smaller shares, until the frame's time is spent.
+  const double start = clock();
+  for (;;) {
+    if (search.Step(kStatesPerClockRead)) return true;
+    if (clock() - start >= millisPerFrame) return false;
+  }
+}
+
+void HintManager::StartSearch(solver::State state) {
   asked_ = state;
-  search_ = std::make_unique<solver::SolveInSteps>(*model_, std::move(state), options);
+  searched_ = 0;
+  search_ =
+      std::make_unique<solver::SolveInSteps>(*model_, std::move(state), SearchOptions(maxStates));
   answer_ = Answer::Searching;
+}
+
+void HintManager::SearchOnce() {
+  const bool done = SearchFrame(*search_, statesPerFrame, searchClock, searchMillisPerFrame);
+  searched_ = search_->solution().states;
+  if (done) Deliver();
 }
 
 void HintManager::Deliver() {
@@ -290,11 +313,11 @@ void HintManager::Update() {
         // wins.
         if (planBoard_ && *planBoard_ == *state && Point(*state, plan_)) return;
         StartSearch(std::move(*state));
-        if (search_->Step(statesPerFrame)) Deliver();
+        SearchOnce();
       }
       return;
     case Answer::Searching:
-      if (search_->Step(statesPerFrame)) Deliver();
+      SearchOnce();
       return;
     case Answer::Pointing: {
       // The hint is over once its stack is played, or once the board has come to rest other

@@ -9,6 +9,7 @@
 // budget says only that there is no hint this time, never that the level cannot be won.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,24 @@ class HintManager : public engine::Component {
   static constexpr std::uint64_t kMaxStates = 250'000;
   std::uint64_t statesPerFrame = kStatesPerFrame;
   std::uint64_t maxStates = kMaxStates;
+  // The search the hint runs (its budget and order), for the benchmarks to run the same one.
+  static solver::SolveOptions SearchOptions(std::uint64_t maxStates = kMaxStates);
+  // A clock in milliseconds for a per-frame time budget: the window and the page set the
+  // platform's, and each frame then searches until searchMillisPerFrame have passed (at least
+  // kStatesPerClockRead states). Without one, as headless, each frame visits statesPerFrame
+  // states, so a run repeats exactly. Either way the search visits the same states in the same
+  // order and answers alike.
+  // One state of a large board can take milliseconds on a slow phone (all its taps are tried), and
+  // a clock read costs far less, so the clock is read after every state.
+  static constexpr double kSearchMillisPerFrame = 4.0;
+  static constexpr std::uint64_t kStatesPerClockRead = 1;
+  std::function<double()> searchClock;
+  double searchMillisPerFrame = kSearchMillisPerFrame;
+  // One frame's share of `search`, as the hint spends it; answers whether the search is done.
+  static bool SearchFrame(solver::SolveInSteps& search, std::uint64_t statesPerFrame,
+                          const std::function<double()>& clock, double millisPerFrame);
+  // The states the last search asked for has visited so far (all of them once it answered).
+  std::uint64_t searchedStates() const { return searched_; }
 
   // The hint control's click: asks for a hint from the board as it stands (or as it settles).
   // Nothing while an answer is on its way or on screen, nor when the control is not shown.
@@ -88,6 +107,8 @@ class HintManager : public engine::Component {
   // Drops any answer: the hand, the panel, the caption, a running search.
   void Clear();
   void StartSearch(solver::State state);
+  // The frame's share of the search, and its answer once it is done.
+  void SearchOnce();
   void Deliver();
   // The hand at the first of `taps` on the board `board`; keeps the rest as the plan. False when
   // that stack cannot be pointed at.
@@ -105,6 +126,7 @@ class HintManager : public engine::Component {
   std::vector<int> plan_;
   std::optional<solver::State> planBoard_;
   std::unique_ptr<solver::SolveInSteps> search_;
+  std::uint64_t searched_ = 0;
   double noHintUntil_ = 0.0;
 };
 

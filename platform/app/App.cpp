@@ -17,6 +17,7 @@
 #include "game/progress/UserProgressModel.h"
 #include "game/scene/GameLife.h"
 #include "game/ui/GameEvents.h"
+#include "game/ui/HintManager.h"
 
 namespace platform {
 
@@ -40,6 +41,15 @@ App::App(AppSetup setup)
       setup.assetsDir.empty() ? game::GameContent::DefaultAssetsDir() : setup.assetsDir);
   scene_ = std::make_unique<engine::Scene>();
   refs_ = game::BuildGameScene(*scene_, *content_);
+  // On a device the hint searches for a few milliseconds a frame, however fast the device is;
+  // headless runs keep its fixed budget of states a frame, so they repeat exactly.
+  if (fixedFrameSeconds_ <= 0.0 && refs_.hintManager) {
+    refs_.hintManager->searchClock = [] {
+      return std::chrono::duration<double, std::milli>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  }
   fit_.Remember(refs_);
 }
 

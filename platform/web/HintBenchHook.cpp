@@ -1,13 +1,18 @@
 // What the page's hint benchmark (bench/web/hint.mjs) asks the running game: the hint's search,
-// run in this page's WebAssembly as the hint runs it (its budget of states per frame), from every
-// board along level n's winning order. Read-only: it builds its own model of the level and
-// touches nothing of the game being played.
+// run in this page's WebAssembly as the hint runs it (its options, a frame's time budget per step),
+// from level n's start and from boards of the random playout the native benchmark takes
+// (bench/HintBench.cpp). Read-only: it builds its own model of the level and touches nothing of
+// the game being played.
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/content/LevelFiles.h"
 #include "game/level/LevelManager.h"
@@ -15,16 +20,23 @@
 #include "game/ui/HintManager.h"
 #include "platform/web/WebGame.h"
 
-// The boards along level `level`'s winning order, each answered a step per frame's budget:
-// {"level", "boards": [{"ms", "steps", "worstStepMs", "verdict"}, ...]}, or "null" for a level
-// there is no such file for (or no game).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level) {
+// Level `level`'s start and every `every`-th board of its playout (seeded with the level's
+// number, `taps` taps), each answered a step per frame's budget: {"level", "boards": [{"board",
+// "ms", "steps", "worstStepMs", "states", "verdict"}, ...]} ("board" 0 for the start, else the
+// taps played), or "null" for a level there is no such file for (or no game). `byStates`: each
+// step a fixed number of states, as headless runs split it, instead of the page's time budget.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, int every,
+                                                          int byStates) {
   static std::string text;
   platform::web::WebGame* game = platform::web::WebGame::instance;
   const game::LevelManager* manager = game ? game->app().refs().levelManager : nullptr;
   if (!game || !manager) return "null";
-  const auto& files = game->app().content().prefabs.processedLevelDataFiles;
-  if (level < 1 || level > static_cast<int>(files.size())) return "null";
+  // The page's levels come packed and are read once at start-up; a native run keeps the files.
+  const auto& prefabs = game->app().content().prefabs;
+  const std::size_t levels =
+      std::max(prefabs.processedLevels.size(), prefabs.processedLevelDataFiles.size());
+  if (level < 1 || level > static_cast<int>(levels)) return "null";
+  const std::size_t index = static_cast<std::size_t>(level - 1);
   // The docks level `level` unlocks, as LevelManager::GetUnlockedDocksCount counts them.
   const int docks = level < manager->dockUnlockLevel1        ? 3
                     : level >= manager->dockUnlockLevel2 + 1 ? 5
@@ -33,34 +45,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level) {
   std::optional<Model> laidOut;
   try {
     laidOut.emplace(
-        Board::FromLevel(game::ReadProcessedLevelData(files[static_cast<std::size_t>(level - 1)]),
+        Board::FromLevel(index < prefabs.processedLevels.size()
+                             ? prefabs.processedLevels[index]
+                             : game::ReadProcessedLevelData(prefabs.processedLevelDataFiles[index]),
                          docks, game->app().content().tuning));
   } catch (const std::exception&) {
     return "null";
   }
   const Model& model = *laidOut;
-  SolveOptions options;
-  options.maxStates = game::HintManager::kMaxStates;
-  const Solution path = Solve(model, model.Start(), options);
+  const SolveOptions options = game::HintManager::SearchOptions();
+  std::vector<std::pair<int, State>> asked{{0, model.Start()}};
+  const std::vector<State> playout = RandomPlayout(model, static_cast<std::uint32_t>(level), taps);
+  for (std::size_t i = 0; i < playout.size(); ++i) {
+    if (every > 0 && (i + 1) % static_cast<std::size_t>(every) == 0)
+      asked.emplace_back(static_cast<int>(i + 1), playout[i]);
+  }
+  // The clock the window and the page give the hint (platform/app/App.cpp).
+  const std::function<double()> clock = [] { return emscripten_get_now(); };
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();
-  State board = model.Start();
-  for (std::size_t i = 0; i == 0 || i < path.taps.size(); ++i) {
-    if (i > 0) model.Tap(board, path.taps[i - 1]);
-    SolveInSteps search(model, board, options);
+  for (const auto& [board, state] : asked) {
+    SolveInSteps search(model, state, options);
     double total = 0.0, worst = 0.0;
     int steps = 0;
     bool done = false;
     while (!done) {
       const double begin = emscripten_get_now();
-      done = search.Step(game::HintManager::kStatesPerFrame);
+      done = game::HintManager::SearchFrame(search, game::HintManager::kStatesPerFrame,
+                                            byStates ? nullptr : clock,
+                                            game::HintManager::kSearchMillisPerFrame);
       const double spent = emscripten_get_now() - begin;
       total += spent;
       worst = spent > worst ? spent : worst;
       ++steps;
     }
-    boards.push_back({{"ms", total},
+    boards.push_back({{"board", board},
+                      {"ms", total},
                       {"steps", steps},
                       {"worstStepMs", worst},
+                      {"states", search.solution().states},
                       {"verdict", static_cast<int>(search.solution().verdict)}});
   }
   text = nlohmann::ordered_json{{"level", level}, {"boards", boards}}.dump();

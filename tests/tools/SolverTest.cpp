@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/content/LevelFiles.h"
+#include "game/scene/GameContent.h"
 #include "game/solver/Solver.h"
 #include "tests/support/GameFixture.h"
 #include "tools/Difficulty.h"
@@ -128,4 +129,44 @@ TEST(SolverTest, LostByTheReserveDockInEveryOrder) {
   EXPECT_TRUE(replay.disagreements.empty()) << replay.disagreements.front();
   EXPECT_TRUE(replay.lost);
   EXPECT_FALSE(replay.won);
+}
+
+// Split into steps of any size, the search visits the same states and answers alike: the hint
+// spreads it over frames by states or by time, and a frame's budget must not change its answer.
+TEST(SolverTest, TheAnswerIsTheSameHoweverTheSearchIsSplit) {
+  int won = 0, noWin = 0;
+  for (int level : {12, 50, 150, 250}) {
+    const std::string file =
+        game::GameContent::DefaultAssetsDir() + "/levels/" + std::to_string(level) + ".json";
+    const auto text = game::ReadTextFile(file);
+    ASSERT_TRUE(text.has_value()) << file;
+    const tools::Model model(tools::Board::FromLevel(game::ReadProcessedLevelData({file, *text}),
+                                                     tools::UnlockedDocksFor(level)));
+    std::vector<tools::State> boards{model.Start()};
+    for (const tools::State& state :
+         game::solver::RandomPlayout(model, static_cast<std::uint32_t>(level), 12))
+      boards.push_back(state);
+    for (std::size_t b = 0; b < boards.size(); b += 4) {
+      SCOPED_TRACE("level " + std::to_string(level) + " board " + std::to_string(b));
+      tools::SolveOptions options;
+      options.maxStates = 250'000;
+      const tools::Solution whole = tools::Solve(model, boards[b], options);
+      won += whole.won();
+      noWin += whole.verdict == tools::Solution::Verdict::NoWin;
+      for (std::uint64_t budget : {1u, 7u, 16u, 1500u}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        game::solver::SolveInSteps search(model, boards[b], options);
+        std::uint64_t steps = 0;
+        while (!search.Step(budget)) {
+          ++steps;
+          ASSERT_EQ(search.solution().states, steps * budget) << "a step visits its budget";
+        }
+        EXPECT_EQ(search.solution().verdict, whole.verdict);
+        EXPECT_EQ(search.solution().taps, whole.taps);
+        EXPECT_EQ(search.solution().states, whole.states);
+      }
+    }
+  }
+  EXPECT_GT(won, 0);
+  EXPECT_GT(noWin, 0) << "the sample holds no board the search proves lost";
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -323,4 +324,56 @@ TEST(HintManagerTest, TheControlGoesWithTheLevelsEnd) {
   FollowHints(f, game.played(), failure);
   ASSERT_EQ(game.played().wins, 1);
   EXPECT_FALSE(OnScreen(f, "HintButton")) << "no hint over the win panel";
+}
+
+// With a clock, as in the window and the page, a frame searches for its time budget and no
+// longer; the hand then points where the state budget of a headless run points it. The clock is
+// the platform's fake: each read moves it on by a quarter of a millisecond, as a search would.
+TEST(HintManagerTest, AFrameSearchesForItsTimeBudgetAndTheAnswerIsTheSame) {
+  constexpr double kRead = 0.25;
+  struct Run {
+    int stack = -1;
+    std::uint64_t states = 0;
+    std::uint64_t mostInAFrame = 0;
+  };
+  const auto ask = [](double millisPerFrame) {
+    BundledLevel game(71);  // its start takes a few hundred states
+    GameFixture& f = game.f();
+    double now = 0.0;
+    if (millisPerFrame > 0.0) {
+      Hint().searchClock = [&now] { return now += kRead; };
+      Hint().searchMillisPerFrame = millisPerFrame;
+    } else {
+      Hint().statesPerFrame = HintManager::kStatesPerClockRead;
+    }
+    Run run;
+    if (!Click(f, "HintButton")) return run;
+    for (int frame = 0; frame < 1800; ++frame) {
+      const std::uint64_t before = Hint().searchedStates();
+      f.Frame();
+      const Answer a = Hint().answer();
+      if (a == Answer::Waiting) continue;
+      const std::uint64_t searched = Hint().searchedStates() - before;
+      run.mostInAFrame = std::max(run.mostInAFrame, searched);
+      run.states = Hint().searchedStates();
+      if (a != Answer::Searching) {
+        run.stack = Hint().hintedStack();
+        break;
+      }
+    }
+    return run;
+  };
+  const Run fixed = ask(0.0);
+  ASSERT_NE(fixed.stack, -1);
+  ASSERT_GT(fixed.states, 20 * HintManager::kStatesPerClockRead)
+      << "the level's start takes too few states to spread over frames";
+  for (double millis : {0.1, 1.0, 4.0}) {
+    SCOPED_TRACE("budget " + std::to_string(millis) + " ms");
+    const Run timed = ask(millis);
+    EXPECT_EQ(timed.stack, fixed.stack);
+    // The clock is read once at the frame's start and after each share of states.
+    const auto shares = static_cast<std::uint64_t>(millis / kRead) + 1;
+    EXPECT_LE(timed.mostInAFrame, shares * HintManager::kStatesPerClockRead);
+    EXPECT_EQ(timed.states, fixed.states);
+  }
 }

@@ -270,6 +270,7 @@ TEST(AppTest, AHintsAnswerIsDrawnWhenItComes) {
   run.Play(240);
   const int settled = run.pass.draws;
   game::HintManager& hint = *run.app->refs().hintManager;
+  EXPECT_TRUE(hint.searchClock) << "on a device the hint searches for a time a frame";
   hint.HintButtonCallback();
   int frames = 0, before = 0;
   while (hint.answer() != game::HintManager::Answer::Pointing && frames < 600) {
