@@ -3,7 +3,7 @@
 // functions that took the most time printed, by their own time and with what they call.
 //
 //   node bench/web/profile.mjs [--what start|flights] [--throttle N] [--level L] [--taps N]
-//                              [--site DIR] [--top N] [--focus NAME]
+//                              [--site DIR] [--top N] [--focus NAME] [--save FILE]
 //
 //   start     from navigation to the first tap the game answers (level 1), the long tasks beside
 //   flights   the first --taps winning taps of --level, from the first tap to the board at rest
@@ -11,9 +11,10 @@
 // Function names are those the wasm carries: build the page with `--profiling-funcs` added to
 // its link flags for readable ones (a build of its own, e.g. -B build/web-prof with
 // TRAYFALL_WEB_SITE_DIR pointing elsewhere). --focus: also where the time of the functions whose
-// names hold NAME went, by what they called. Defaults: start, 4x, level 108, 8 taps,
+// names hold NAME went, by what they called. --save: the profile itself, as a .cpuprofile file
+// DevTools opens (Performance, load profile). Defaults: start, 4x, level 108, 8 taps,
 // build/web-game, top 30.
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { PHONE, ROOT, SITE, gameState, openBrowser, seedProgressAt, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
 import { PROBE } from "../../tests/web/probe.mjs";
@@ -30,6 +31,7 @@ const TAPS = Number(option("--taps", "8"));
 const TOP = Number(option("--top", "30"));
 const SITE_DIR = option("--site", SITE);
 const FOCUS = option("--focus", "");
+const SAVE = option("--save", "");
 
 function winningTaps(n) {
   const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${n}.sim`), "utf8");
@@ -157,6 +159,7 @@ try {
     to = await page.evaluate(() => performance.now());
   }
   const { profile } = await cdp.send("Profiler.stop");
+  if (SAVE) writeFileSync(SAVE, JSON.stringify(profile));
   const perf = await page.evaluate(() => window.__tfPerf);
   const times = await page.evaluate(() => window.trayfallTimes);
   const state = await gameState(page);

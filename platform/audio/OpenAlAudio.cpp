@@ -59,17 +59,19 @@ bool OpenAlAudio::Open(std::string* warning) {
   if (context_) return true;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!Connect(device, warning)) return false;
-  // Only the names for now (reading the recipes is the first piece of RenderStep's work), so that
-  // a sound of one of them asked for meanwhile is skipped quietly.
+  // Only the names for now (reading the recipes is the first pieces of RenderStep's work), so
+  // that a sound of one of them asked for meanwhile is skipped quietly.
+  std::vector<std::string> errors;
+  ListSoundFolder(soundFolder_, recipeFiles_, errors);
+  for (const auto& error : errors) engine::Log::Error("Audio: " + error);
   std::vector<std::string> coming;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(soundFolder_, error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->path().extension() == ".json") coming.push_back(it->path().stem().string());
-  }
+  for (const auto& file : recipeFiles_)
+    coming.push_back(std::filesystem::path(file).stem().string());
   clips_.clear();
   backend_ = std::make_unique<OpenAlBackend>(SoundBank(), std::move(coming));
   renderer_.reset();
+  recipes_.clear();
+  recipesRead_ = 0;
   recipesToRead_ = true;
   player_ = std::make_unique<engine::AudioPlayer>(*backend_);
   player_->masterGain = masterGain_;
@@ -77,21 +79,29 @@ bool OpenAlAudio::Open(std::string* warning) {
 }
 
 bool OpenAlAudio::RenderStep(double seconds) {
-  if (recipesToRead_ && backend_) {
-    recipesToRead_ = false;
-    std::vector<std::string> errors;
-    std::vector<SoundRecipe> recipes = ReadSoundFolder(soundFolder_, errors);
-    for (const auto& error : errors) engine::Log::Error("Audio: " + error);
-    std::vector<std::string> coming;
-    for (const auto& recipe : recipes) coming.push_back(recipe.name);
-    backend_->SetComing(std::move(coming));
-    renderer_ = std::make_unique<SoundBankRenderer>(std::move(recipes));
-    return false;
-  }
-  if (!renderer_) return true;
   const auto until =
       SoundRenderer::Clock::now() + std::chrono::duration_cast<SoundRenderer::Clock::duration>(
                                         std::chrono::duration<double>(std::max(0.0, seconds)));
+  if (recipesToRead_ && backend_) {
+    // At least one recipe a step, more while the time lasts; the clips are made from the next
+    // step on, once all are read.
+    std::vector<std::string> errors;
+    while (recipesRead_ < recipeFiles_.size()) {
+      ReadSoundRecipeFile(recipeFiles_[recipesRead_++], recipes_, errors);
+      if (SoundRenderer::Clock::now() >= until) break;
+    }
+    for (const auto& error : errors) engine::Log::Error("Audio: " + error);
+    if (recipesRead_ < recipeFiles_.size()) return false;
+    recipesToRead_ = false;
+    recipeFiles_.clear();
+    std::vector<std::string> coming;
+    for (const auto& recipe : recipes_) coming.push_back(recipe.name);
+    backend_->SetComing(std::move(coming));
+    renderer_ = std::make_unique<SoundBankRenderer>(std::move(recipes_));
+    recipes_.clear();
+    return false;
+  }
+  if (!renderer_) return true;
   const bool done = renderer_->Step(until, [this](SoundClip&& clip) {
     backend_->Add(clip);
     clips_.push_back(clip.name);
@@ -127,6 +137,9 @@ void OpenAlAudio::Shutdown() {
   player_.reset();
   renderer_.reset();
   recipesToRead_ = false;
+  recipeFiles_.clear();
+  recipes_.clear();
+  recipesRead_ = 0;
   backend_.reset();
   if (context_) {
     alcMakeContextCurrent(nullptr);

@@ -86,7 +86,12 @@ class OpenAlAudio : public AudioOutput {
   void* context_ = nullptr;  // ALCcontext
   std::unique_ptr<OpenAlBackend> backend_;
   std::unique_ptr<SoundBankRenderer> renderer_;  // Open's clips still to make
-  bool recipesToRead_ = false;                   // Open's recipes not read yet
+  // Open's recipe files, read by RenderStep a few at a time (parsing all of them at once is one
+  // long task in a browser), and what was read of them so far.
+  std::vector<std::string> recipeFiles_;
+  std::size_t recipesRead_ = 0;
+  std::vector<SoundRecipe> recipes_;
+  bool recipesToRead_ = false;  // Open's recipes not all read yet
   std::unique_ptr<engine::AudioPlayer> player_;
   float masterGain_ = 1.0f;
 };

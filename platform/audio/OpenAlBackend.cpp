@@ -78,6 +78,11 @@ OpenAlBackend::Slot* OpenAlBackend::FreeSlot() {
     alGetError();
     alGenSources(1, &source);
     if (alGetError() == AL_NO_ERROR) {
+      // Sounds are not placed in space: each plays as it was rendered, whatever the listener
+      // does. Set once for the source's life: in a browser each change of place rebuilds the
+      // source's panning, and a tap starts several sounds in one frame.
+      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+      alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
       slots_.push_back({source, 0, false, {}});
       return &slots_.back();
     }
@@ -107,9 +112,6 @@ engine::AudioBackend::Voice OpenAlBackend::Start(const std::string& clip, float 
   alSourceStop(slot->source);
   alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer->second));
   alSourcei(slot->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  // Sounds are not placed in space: each plays as it was rendered, whatever the listener does.
-  alSourcei(slot->source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(slot->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(slot->source, AL_GAIN, gain);
   alSourcePlay(slot->source);
   slot->voice = nextVoice_++;

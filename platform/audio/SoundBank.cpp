@@ -11,38 +11,49 @@ namespace platform::audio {
 
 std::string BundledSoundFolder() { return std::string(TRAYFALL_ASSETS_DIR) + "/sounds"; }
 
-std::vector<SoundRecipe> ReadSoundFolder(const std::string& folder,
-                                         std::vector<std::string>& errors, bool* all) {
+bool ListSoundFolder(const std::string& folder, std::vector<std::string>& files,
+                     std::vector<std::string>& errors) {
   namespace fs = std::filesystem;
-  if (all) *all = true;
+  files.clear();
   std::error_code error;
-  std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == ".json") files.push_back(it->path());
+    if (it->path().extension() == ".json") files.push_back(it->path().string());
   }
   if (error) {
     errors.push_back(folder + ": cannot list the sound recipes: " + error.message());
-    if (all) *all = false;
-    return {};
+    files.clear();
+    return false;
   }
   std::sort(files.begin(), files.end());
-  std::vector<SoundRecipe> recipes;
-  for (const auto& path : files) {
-    // Errors name the file as "sounds/<clip>.json", the way the assets folder is laid out.
-    std::string shown = path.parent_path().filename().string() + "/" + path.filename().string();
-    const auto text = engine::ReadTextFile(path.string());
-    if (!text) {
-      errors.push_back(shown + ": cannot be read");
-      if (all) *all = false;
-      continue;
-    }
-    try {
-      recipes.push_back(ParseSoundRecipe(*text, shown));
-    } catch (const engine::JsonReadError& problem) {
-      errors.push_back(problem.what());
-      if (all) *all = false;
-    }
+  return true;
+}
+
+bool ReadSoundRecipeFile(const std::string& file, std::vector<SoundRecipe>& recipes,
+                         std::vector<std::string>& errors) {
+  const std::filesystem::path path(file);
+  // Errors name the file as "sounds/<clip>.json", the way the assets folder is laid out.
+  std::string shown = path.parent_path().filename().string() + "/" + path.filename().string();
+  const auto text = engine::ReadTextFile(file);
+  if (!text) {
+    errors.push_back(shown + ": cannot be read");
+    return false;
   }
+  try {
+    recipes.push_back(ParseSoundRecipe(*text, shown));
+  } catch (const engine::JsonReadError& problem) {
+    errors.push_back(problem.what());
+    return false;
+  }
+  return true;
+}
+
+std::vector<SoundRecipe> ReadSoundFolder(const std::string& folder,
+                                         std::vector<std::string>& errors, bool* all) {
+  std::vector<std::string> files;
+  bool every = ListSoundFolder(folder, files, errors);
+  std::vector<SoundRecipe> recipes;
+  for (const auto& file : files) every = ReadSoundRecipeFile(file, recipes, errors) && every;
+  if (all) *all = every;
   return recipes;
 }
 

@@ -30,6 +30,13 @@ std::string BundledSoundFolder();
 // cannot be listed).
 std::vector<SoundRecipe> ReadSoundFolder(const std::string& folder,
                                          std::vector<std::string>& errors, bool* all = nullptr);
+// The same a file at a time, for a front-end that reads them across frames: the recipe files of
+// `folder` in name order (false, with the problem in `errors`, when it cannot be listed), and one
+// of them read as ReadSoundFolder reads it (false, with its problem in `errors`, when it cannot).
+bool ListSoundFolder(const std::string& folder, std::vector<std::string>& files,
+                     std::vector<std::string>& errors);
+bool ReadSoundRecipeFile(const std::string& file, std::vector<SoundRecipe>& recipes,
+                         std::vector<std::string>& errors);
 
 class SoundBank {
  public:

@@ -1,6 +1,10 @@
 // What the browser tests may ask the running game, the way the simulator's `tap` finds a stack:
 // where the stacks and the named controls are on the page, which level is shown and whether sound
 // is on. Read-only: it changes nothing, so shipping it in the page costs a player nothing.
+//
+// Tests ask many times a frame while they wait for the board to settle, so the answer is kept
+// until the game steps again, and the visible points of each stack's top (an outline of every
+// nearer plate for each stack) are worked out only when asked for.
 
 #include <emscripten.h>
 
@@ -38,7 +42,7 @@ nlohmann::ordered_json OnPage(const WebGame& game, glm::vec2 screen) {
   return {{"x", screen.x / k}, {"y", (canvas.height - screen.y) / k}};
 }
 
-nlohmann::ordered_json Stacks(WebGame& game) {
+nlohmann::ordered_json Stacks(WebGame& game, bool withTop) {
   nlohmann::ordered_json stacks = nlohmann::ordered_json::array();
   for (const auto& booked : game.stacks().entries()) {
     const game::Plate* stack = booked.plate.get();
@@ -51,11 +55,13 @@ nlohmann::ordered_json Stacks(WebGame& game) {
     glm::vec3 screen = game.app().refs().camera->WorldToScreenPoint(point);
     nlohmann::ordered_json entry = OnPage(game, {screen.x, screen.y});
     entry["playable"] = stack->IsPlayable();
-    nlohmann::ordered_json top = nlohmann::ordered_json::array();
-    if (auto* input = game.app().refs().inputManager) {
-      for (glm::vec2 p : input->VisibleTopPoints(*stack)) top.push_back(OnPage(game, p));
+    if (withTop) {
+      nlohmann::ordered_json top = nlohmann::ordered_json::array();
+      if (auto* input = game.app().refs().inputManager) {
+        for (glm::vec2 p : input->VisibleTopPoints(*stack)) top.push_back(OnPage(game, p));
+      }
+      entry["top"] = top;
     }
-    entry["top"] = top;
     stacks.push_back(entry);
   }
   return stacks;
@@ -123,10 +129,16 @@ nlohmann::ordered_json Controls(WebGame& game) {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
+// `detail` 1: each stack also carries "top", the page points of its top face that no nearer plate
+// hides (as a touch finds them). JavaScript's `_tf_test_state()` passes 0.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state(int detail) {
   static std::string text;
+  static long answeredAt = -1;
+  static int answeredDetail = -1;
   WebGame* game = WebGame::instance;
   if (!game) return "null";
+  const bool withTop = (detail & 1) != 0;
+  if (answeredAt == game->changes() && answeredDetail == (withTop ? 1 : 0)) return text.c_str();
   auto* manager = game->app().refs().levelManager;
   nlohmann::ordered_json state = {
       {"frames", game->frames()},
@@ -135,7 +147,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
       {"busy", game->app().scene().GetSystem<engine::TweenManager>().RunningCount() > 0 ||
                    game->app().scene().GetSystem<engine::Scheduler>().RunningCount() > 0},
       {"level", manager ? manager->GetCurrentLevelNumber() : -1},
-      {"stacks", Stacks(*game)},
+      {"stacks", Stacks(*game, withTop)},
       {"controls", Controls(*game)},
       {"layout", Layout(*game)},
   };
@@ -153,5 +165,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state() {
                       {"renderer", start.renderer}, {"firstFrame", start.firstFrame},
                       {"sound", start.sound},       {"soundReady", start.soundReady}};
   text = state.dump();
+  answeredAt = game->changes();
+  answeredDetail = withTop ? 1 : 0;
   return text.c_str();
 }

@@ -168,6 +168,7 @@ void WebGame::FollowCanvas() {
 void WebGame::StartSound() { tf_page_sound_in_idle_time(); }
 
 bool WebGame::SoundStep(double seconds) {
+  ++changes_;
   if (!sound_) {
     // The first piece of idle time opens the device (the browser's first audio context is slow
     // to make); the later ones read the recipes and make the clips.
@@ -191,6 +192,7 @@ bool WebGame::SoundStep(double seconds) {
 
 void WebGame::Frame() {
   if (quit_) return;
+  ++changes_;
   FollowCanvas();
   if (BackPressed()) input_.QueueBack();
   if (sound_ && !events_.touches.empty()) sound_->Resume();
@@ -224,6 +226,7 @@ void WebGame::ShowQuit() {
 
 void WebGame::OnFocus(bool focus) {
   if (!app_) return;
+  ++changes_;
   if (!focus) store_->Flush();
   // The news goes through the shared loop's rule (it waits for the game's start) at once: a
   // hidden page gets no frames to carry it.

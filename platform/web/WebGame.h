@@ -46,6 +46,9 @@ class WebGame {
   const CanvasSize& canvas() const { return canvas_; }
   platform::storage::LocalStorageKeyValueStore& store() { return *store_; }
   long frames() const { return frames_; }
+  // Grows whenever what the game shows or knows may have changed (a frame, a focus change, a
+  // step of the sound bank): an answer worked out from the game holds while it stays the same.
+  long changes() const { return changes_; }
   // Frames in which anything was drawn (at rest the game steps but draws nothing).
   long drawnFrames() const { return drawnFrames_; }
   // Makes more of the sound bank, for about `seconds`; true once all of it is ready.
@@ -79,6 +82,7 @@ class WebGame {
   double lastTime_ = 0.0;
   long frames_ = 0;
   long drawnFrames_ = 0;
+  long changes_ = 0;
   StartTimes startTimes_;
   int logSink_ = -1;
   StackBook stacks_;

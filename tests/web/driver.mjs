@@ -76,13 +76,15 @@ export async function openBrowser({ extraArgs = [], site = SITE, onResponse, sto
   };
 }
 
-// What the running game answers to the test-only query (see platform/web/TestHooks.cpp).
-export async function gameState(page) {
-  return page.evaluate(() => {
+// What the running game answers to the test-only query (see platform/web/TestHooks.cpp). `top`:
+// each stack also carries the page points of its top that no nearer plate hides (dearer to work
+// out, so only when asked).
+export async function gameState(page, { top = false } = {}) {
+  return page.evaluate((detail) => {
     const M = window.Module;
     if (!M || !M._tf_test_state) return null;
-    return JSON.parse(M.UTF8ToString(M._tf_test_state()));
-  });
+    return JSON.parse(M.UTF8ToString(M._tf_test_state(detail)));
+  }, top ? 1 : 0);
 }
 
 export async function waitForFirstFrame(page, timeout = 60000) {
@@ -91,11 +93,11 @@ export async function waitForFirstFrame(page, timeout = 60000) {
 }
 
 // Waits until `test(state)` holds; fails naming `what` after `timeout` ms.
-export async function waitForState(page, what, test, timeout = 30000) {
+export async function waitForState(page, what, test, timeout = 30000, { top = false } = {}) {
   const until = Date.now() + timeout;
   let state = null;
   while (Date.now() < until) {
-    state = await gameState(page);
+    state = await gameState(page, { top });
     if (state && test(state)) return state;
     await page.waitForTimeout(50);
   }

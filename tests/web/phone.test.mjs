@@ -15,7 +15,7 @@ mkdirSync(OUT, { recursive: true });
 let session;
 let page;
 
-const atRest = () => waitForState(page, "the board at rest", (s) => !s.busy);
+const atRest = (options) => waitForState(page, "the board at rest", (s) => !s.busy, undefined, options);
 
 function inside(inner, outer, slack = 0.5) {
   return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
@@ -73,7 +73,7 @@ test("level 1 is framed in the play area with stacks a fingertip apart", async (
 });
 
 test("the tutorial hand points at its stack's edge from beside it and the hint keeps clear", async () => {
-  const state = await waitForState(page, "the tutorial up", (s) => s.layout.hand);
+  const state = await waitForState(page, "the tutorial up", (s) => s.layout.hand, undefined, { top: true });
   const { hand, fingertip, hint, pointed, board, docks, racks } = state.layout;
   const stack = state.stacks[pointed];
   assert.ok(stack && stack.top.length > 0, "the pointed stack is on the board");
@@ -118,7 +118,7 @@ test("touches on the visible top of stacks play exactly those stacks, levels 1 t
     assert.equal(state.level, level);
     checkFraming(state, level);
     for (const index of winningTaps(level)) {
-      state = await atRest();
+      state = await atRest({ top: true });
       const stack = state.stacks[index];
       assert.ok(stack && stack.playable, `level ${level}: stack ${index} is playable: ${JSON.stringify(stack)}`);
       // The visible point furthest from the stack's centre: near its rim, where a loose finger lands.
