@@ -15,15 +15,16 @@ std::vector<SoundRecipe> ReadSoundFolder(const std::string& folder,
                                          std::vector<std::string>& errors, bool* all) {
   namespace fs = std::filesystem;
   if (all) *all = true;
-  std::error_code error;
-  std::vector<fs::path> files;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  }
-  if (error) {
-    errors.push_back(folder + ": cannot list the sound recipes: " + error.message());
+  std::string error;
+  const auto names = engine::ListFolderFiles(folder, error);
+  if (!names) {
+    errors.push_back(folder + ": cannot list the sound recipes: " + error);
     if (all) *all = false;
     return {};
+  }
+  std::vector<fs::path> files;
+  for (const std::string& name : *names) {
+    if (fs::path(name).extension() == ".json") files.push_back(fs::path(folder) / name);
   }
   std::sort(files.begin(), files.end());
   std::vector<SoundRecipe> recipes;
