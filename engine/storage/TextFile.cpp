@@ -1,9 +1,37 @@
 #include "engine/storage/TextFile.h"
 
+#include <algorithm>
+
+#ifdef TRAYFALL_EMBEDDED_FILES
+#include "engine/storage/EmbeddedFiles.h"
+#else
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#endif
 
 namespace engine {
+
+#ifdef TRAYFALL_EMBEDDED_FILES
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  const EmbeddedFile* file = LinkedEmbeddedFiles().Find(path);
+  if (!file) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(file->bytes), file->size);
+}
+
+bool WriteTextFile(const std::string&, std::string_view) { return false; }
+
+std::optional<std::vector<std::string>> ListFolderFiles(const std::string& dir,
+                                                        std::string& error) {
+  auto names = LinkedEmbeddedFiles().NamesIn(dir);
+  if (!names) error = "no such folder among the built-in files";
+  return names;
+}
+
+#else
+
 namespace {
 
 struct FileCloser {
@@ -31,5 +59,24 @@ bool WriteTextFile(const std::string& path, std::string_view bytes) {
   // fclose flushes: a failure there (disk full) is a failed write too.
   return std::fclose(file.release()) == 0 && written;
 }
+
+std::optional<std::vector<std::string>> ListFolderFiles(const std::string& dir,
+                                                        std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code code;
+  std::vector<std::string> names;
+  for (fs::directory_iterator it(dir, code), end; !code && it != end; it.increment(code)) {
+    std::error_code typeCode;
+    if (it->is_regular_file(typeCode)) names.push_back(it->path().filename().string());
+  }
+  if (code) {
+    error = code.message();
+    return std::nullopt;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+#endif
 
 }  // namespace engine

@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 
 StringTables StringTables::Load(const std::string& dir) {
   std::vector<fs::path> paths;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(dir, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
-      paths.push_back(entry.path());
+  std::string error;
+  const auto names = engine::ListFolderFiles(dir, error);
+  if (!names) throw std::runtime_error(dir + ": cannot list the string tables: " + error);
+  for (const std::string& name : *names) {
+    if (fs::path(name).extension() == ".json") paths.push_back(fs::path(dir) / name);
   }
-  if (error) throw std::runtime_error(dir + ": cannot list the string tables: " + error.message());
   std::sort(paths.begin(), paths.end());
   std::vector<TextAsset> files;
   for (const fs::path& path : paths) {

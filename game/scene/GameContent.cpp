@@ -41,16 +41,17 @@ namespace {
 std::vector<TextAsset> ReadLevelFiles(const std::string& dir,
                                       std::vector<ProcessedLevelData>* packed) {
   std::vector<std::pair<std::int64_t, fs::path>> numbered;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(dir, error)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    const LevelFileNumber number = NumberOfLevelFile(entry.path().string());
+  std::string error;
+  const auto names = engine::ListFolderFiles(dir, error);
+  if (!names) throw std::runtime_error(dir + ": cannot list the level folder: " + error);
+  for (const std::string& name : *names) {
+    const fs::path path = fs::path(dir) / name;
+    if (path.extension() != ".json") continue;
+    const LevelFileNumber number = NumberOfLevelFile(path.string());
     if (!number.isLevelFile) continue;
-    if (!number.problem.empty())
-      throw std::runtime_error(entry.path().string() + ": " + number.problem);
-    numbered.emplace_back(number.number, entry.path());
+    if (!number.problem.empty()) throw std::runtime_error(path.string() + ": " + number.problem);
+    numbered.emplace_back(number.number, path);
   }
-  if (error) throw std::runtime_error(dir + ": cannot list the level folder: " + error.message());
   // The web page packs the numbered files into one compact file (LevelPack.h).
   if (numbered.empty()) {
     const std::string pack = dir + "/" + kLevelPackName;

@@ -15,14 +15,14 @@ bool ListSoundFolder(const std::string& folder, std::vector<std::string>& files,
                      std::vector<std::string>& errors) {
   namespace fs = std::filesystem;
   files.clear();
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == ".json") files.push_back(it->path().string());
-  }
-  if (error) {
-    errors.push_back(folder + ": cannot list the sound recipes: " + error.message());
-    files.clear();
+  std::string error;
+  const auto names = engine::ListFolderFiles(folder, error);
+  if (!names) {
+    errors.push_back(folder + ": cannot list the sound recipes: " + error);
     return false;
+  }
+  for (const std::string& name : *names) {
+    if (fs::path(name).extension() == ".json") files.push_back((fs::path(folder) / name).string());
   }
   std::sort(files.begin(), files.end());
   return true;
