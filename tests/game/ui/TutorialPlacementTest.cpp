@@ -40,8 +40,8 @@ TEST(TutorialPlacementTest, TheHandPointsAtTheStacksEdgeAndTheHintKeepsClearOfTh
   // 360 x 640 and 540 x 960 at device scale 1, the 390 x 844 phone at scale 3, the tallest
   // supported shape (9:21) and the phone turned.
   for (const char* language : {"en", "zh"})
-    for (const Size size : {Size{360, 640}, Size{1170, 2532}, Size{540, 960}, Size{1080, 2520},
-                            Size{2532, 1170}}) {
+    for (const Size size :
+         {Size{360, 640}, Size{1170, 2532}, Size{540, 960}, Size{1080, 2520}, Size{2532, 1170}}) {
       SCOPED_TRACE(std::string(language) + " " + std::to_string(size.width) + " x " +
                    std::to_string(size.height));
       game::Strings::ResetForTests();
