@@ -105,6 +105,7 @@ void Scene::OnComponentAdded(Component* c) {
 void Scene::ActivationChanged(GameObject* object, bool wasActive) {
   bool nowActive = object->activeInHierarchy();
   if (wasActive == nowActive) return;
+  ++visibilityChanges_;
   // Every object of the subtree whose own flag is set follows the change.
   std::vector<GameObject*> affected;
   std::vector<GameObject*> stack{object};

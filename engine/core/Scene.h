@@ -92,6 +92,10 @@ class Scene {
   // Every object, in creation order (destroyed ones are gone).
   const std::vector<GameObject*>& objects() const { return objects_; }
   GameObject* Find(const std::string& name) const;
+  // How many times an object has been shown or hidden (in the hierarchy) since the scene was
+  // made: a front-end that draws only when the picture changes compares it between frames.
+  std::uint64_t visibilityChanges() const { return visibilityChanges_; }
+
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (GameObject* o : objects_) {
@@ -151,6 +155,7 @@ class Scene {
   std::vector<Component*> updateWalk_;
   bool updatableDirty_ = false;
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t visibilityChanges_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<Ref<GameObject>> destroyQueue_;

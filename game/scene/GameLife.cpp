@@ -5,7 +5,6 @@
 #include "game/audio/SoundNames.h"
 #include "game/notifications/NotificationController.h"
 #include "game/scene/GameScene.h"
-#include "game/ui/HintManager.h"
 #include "game/ui/TutorialManager.h"
 
 namespace game {
@@ -24,12 +23,6 @@ void QuitAsked(GameSceneRefs& refs) {
   } else {
     engine::Services::Application().Quit();
   }
-}
-
-bool AnswerComing(const GameSceneRefs& refs) {
-  if (!refs.hintManager) return false;
-  const HintManager::Answer answer = refs.hintManager->answer();
-  return answer == HintManager::Answer::Waiting || answer == HintManager::Answer::Searching;
 }
 
 bool HandTapping(const GameSceneRefs& refs) {

@@ -14,10 +14,6 @@ void FocusChanged(GameSceneRefs& refs, bool focused);
 // The player asked to leave (the quit control, the window's close button): the reminders are set,
 // then the application is asked to quit.
 void QuitAsked(GameSceneRefs& refs);
-// Whether the game is at work on something it will show though nothing tweens meanwhile: a hint
-// asked for and not yet answered. The front-ends keep drawing while it is, so the answer (the hand
-// at its stack) is drawn in the frame that brings it.
-bool AnswerComing(const GameSceneRefs& refs);
 // Whether the pointing hand (the tutorial's or a hint's) is on the screen: its tap, pressed and
 // lifted in a loop, changes the picture in every frame though nothing tweens, so the front-ends
 // keep drawing while it shows, and only then.

@@ -98,10 +98,10 @@ void App::Frame(const AppEvents& events, double dt, int framebufferWidth, int fr
 
 // Anything that changes the picture from one frame to the next runs as a tween or a delayed
 // sequence (a countdown is one too), is a particle or a trail still fading, or is the pointing
-// hand's looping tap.
+// hand's looping tap. What is shown or hidden at once (a caption, the hand, a panel) is caught by
+// the scene's count of visibility changes instead, in Step.
 bool App::Moving() {
   if (scene_->GetSystem<engine::TweenManager>().RunningCount() > 0) return true;
-  if (game::AnswerComing(refs_)) return true;
   if (game::HandTapping(refs_)) return true;
   if (scene_->GetSystem<engine::Scheduler>().RunningCount() > 0) return true;
   auto& shown = scene_->GetSystem<engine::RenderSystem>();
@@ -132,7 +132,11 @@ void App::Step(const AppEvents& events, double dt) {
   }
   const bool input = !events.touches.empty() || events.back || events.screen ||
                      !events.focusChanges.empty() || events.closeRequested || events.redraw;
-  needsDraw_ = !drawn_ || input || movingBefore || Moving();
+  // Something shown or hidden since the last frame, in this step or between steps.
+  const std::uint64_t visibility = scene_->visibilityChanges();
+  const bool shownOrHidden = visibility != visibilityAtLastStep_;
+  visibilityAtLastStep_ = visibility;
+  needsDraw_ = !drawn_ || input || movingBefore || shownOrHidden || Moving();
   if (audio_) audio_->Update(dt);
 }
 

@@ -8,6 +8,7 @@
 // One App at a time: constructing one gives the process a fresh start (event hub, progress
 // record, services, installed store, global random seed), as a new run of the app would.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ class App {
   std::vector<bool> focusBeforeStart_;
   bool needsDraw_ = true;
   bool drawn_ = false;
+  std::uint64_t visibilityAtLastStep_ = 0;
 };
 
 }  // namespace platform

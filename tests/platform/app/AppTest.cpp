@@ -178,6 +178,18 @@ TEST(AppTest, AtRestNothingIsDrawnWhileTheGameStepsOnAndInputOrMovementDrawsAgai
       EXPECT_EQ(run.pass.draws, drawn + 1);
     }
   }
+
+  // A caption shown or hidden at once, with nothing tweening (the hint's "no hint this time" comes
+  // and goes so), is drawn in the next frame, and only that one.
+  engine::GameObject& caption = *run.app->refs().hintManager->noHintText;
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "a caption shown" : "a caption hidden");
+    run.Play(60);
+    const int drawn = run.pass.draws;
+    caption.SetActive(shown);
+    run.Play(30);
+    EXPECT_EQ(run.pass.draws, drawn + 1);
+  }
 }
 
 TEST(AppTest, ClosingTheWindowGoesTheWayOfTheQuitControl) {
