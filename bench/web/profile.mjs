@@ -14,9 +14,8 @@
 // names hold NAME went, by what they called. --save: the profile itself, as a .cpuprofile file
 // DevTools opens (Performance, load profile). Defaults: start, 4x, level 108, 8 taps,
 // build/web-game, top 30.
-import { readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { PHONE, ROOT, SITE, gameState, openBrowser, seedProgressAt, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
+import { writeFileSync } from "node:fs";
+import { PHONE, SITE, gameState, openBrowser, seedProgressAt, waitForFirstFrame, waitForState, winningTaps } from "../../tests/web/driver.mjs";
 import { PROBE } from "../../tests/web/probe.mjs";
 
 const args = process.argv.slice(2);
@@ -32,14 +31,6 @@ const TOP = Number(option("--top", "30"));
 const SITE_DIR = option("--site", SITE);
 const FOCUS = option("--focus", "");
 const SAVE = option("--save", "");
-
-function winningTaps(n) {
-  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${n}.sim`), "utf8");
-  return script.split("\n")
-    .map((line) => line.replace(/#.*/, "").trim().split(/\s+/))
-    .filter(([verb]) => verb === "hit" || verb === "tap")
-    .map(([, index]) => Number(index));
-}
 
 // A C++ name without its template arguments and parameter list, which run to pages for a JSON
 // library's.

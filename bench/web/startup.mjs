@@ -26,7 +26,7 @@ import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { measureFirstVisit, openCountingBrowser } from "../../scripts/web/first-visit.mjs";
 import { startServer } from "../../scripts/web/serve.mjs";
-import { PHONE, ROOT, SITE, gameState, seedProgressAt, waitForFirstFrame, waitForState } from "../../tests/web/driver.mjs";
+import { PHONE, ROOT, SITE, gameState, seedProgressAt, waitForFirstFrame, waitForState, winningTaps } from "../../tests/web/driver.mjs";
 import { PROBE } from "../../tests/web/probe.mjs";
 
 const args = process.argv.slice(2);
@@ -72,14 +72,6 @@ function largestLevel() {
   }
   return best;
 }
-function winningTaps(n) {
-  const script = readFileSync(join(ROOT, "assets", "levels", "solutions", `${n}.sim`), "utf8");
-  return script.split("\n")
-    .map((line) => line.replace(/#.*/, "").trim().split(/\s+/))
-    .filter(([verb]) => verb === "hit" || verb === "tap")
-    .map(([, index]) => Number(index));
-}
-
 async function open(browser, url, throttle, { serviceWorkers = "block", level = 0 } = {}) {
   const context = await browser.newContext({ ...PHONE, serviceWorkers });
   await context.addInitScript({ content: PROBE });
