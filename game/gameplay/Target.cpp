@@ -56,6 +56,15 @@ void Target::SetMatchSize() {
     }
   }
   if (slots.size() > n) slots.resize(n);
+  if (slotSpacing <= 0.0f) return;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!slots[i]) continue;
+    engine::Transform* place = slots[i]->transform();
+    glm::vec3 at = place->localPosition();
+    at.x = bedCentreX +
+           (static_cast<float>(i) - static_cast<float>(slots.size() - 1) / 2.0f) * slotSpacing;
+    place->SetLocalPosition(at);
+  }
 }
 
 bool Target::CheckSlotFull() const {

@@ -27,8 +27,14 @@ class Target : public engine::Component {
   engine::Ref<engine::Renderer> rackRenderer;             // two material slots; slot 0 is tinted
   // The child of a place that marks it on the rack; SetMatchSize hides those of unused places.
   static constexpr const char* kSlotMarkName = "SlotMark";
+  // Where SetMatchSize lays the places in use out along the rack (local x): centred on the rack's
+  // bed, this far apart. A spacing of 0 leaves the places where they stand.
+  float bedCentreX = 0.0f;
+  float slotSpacing = 0.0f;
 
   void SetColor(ColorType newColor);
+  // Keeps the places the level's targets take (hiding the others' marks) and centres them on the
+  // rack, so that the plates stand on its bed whatever their number.
   void SetMatchSize();
   bool CheckSlotFull() const;
   void RemoveWithAnim();

@@ -196,6 +196,9 @@ engine::ObjectTemplate Prefabs::Rack(const SceneTuning* tuning, const PrefabMate
     streak->rateOverTime = 0.0f;
     streak->burstCount = 0;
     target->trail = trail;
+    // The rack's bed is centred this far left of its anchor (game/look's rack mesh).
+    target->bedCentreX = -2.1f;
+    target->slotSpacing = tuning->rackSlotSpacing;
     const int count = std::max(1, tuning->rackSlots);
     for (int i = 0; i < count; ++i) {
       float x =

@@ -49,6 +49,33 @@ TEST(TargetTest, TakesItsColourAndTheFirstSlotsItNeeds) {
   EXPECT_EQ(target->trail->GetComponent<engine::ParticleSystem>()->startColor, red);
 }
 
+// The places in use are centred on the rack's bed (drawn from 4.05 to 0.15 left of the rack's
+// anchor), far enough from either end that a plate standing in the end place, leaning as the
+// camera sees it at the screen's edge, stays over the rack. At 540 x 960 the current target's
+// rack reaches the left edge of the screen, where this shows most.
+TEST(TargetTest, ThePlacesInUseAreCentredOnTheRacksBed) {
+  for (const int plates : {1, 2, 3}) {
+    SCOPED_TRACE(plates);
+    GameSetup setup;
+    setup.levels = {
+        GameFixture::LevelJson("t", plates, 2, {{0, 0, 0}}, {{1}, {1}, {1}, {1}}, {"Red", "Red"})};
+    setup.startLevel = 2;
+    GameFixture f(setup);
+    f.Start();
+    game::Target* target = f.core().currentTarget.get();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->slots.size(), static_cast<std::size_t>(plates * 2));
+    float sum = 0.0f;
+    for (const auto& slot : target->slots) {
+      const float x = slot->transform()->localPosition().x;
+      EXPECT_GE(x, -4.05f + 0.6f);
+      EXPECT_LE(x, -0.15f - 0.6f);
+      sum += x;
+    }
+    EXPECT_NEAR(sum / static_cast<float>(target->slots.size()), -2.1f, 1e-4f);
+  }
+}
+
 TEST(TargetTest, LeavesAfterItsLastPlateLandsAndCallsTheNextOneIn) {
   GameFixture f(TwoRedTargets());
   f.Start();
