@@ -63,7 +63,9 @@ double Quantile(const std::vector<double>& sorted, double q) {
              : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * q))];
 }
 
-void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
+// `pruned`: the hint's search as it runs; otherwise the same without dropping the boards whose
+// next targets are buried (the plain search the level proofs run), for the figures before.
+void AnswerOverBundledBoards(benchmark::State& state, bool pruned) {
   engine::Log::SetStderrEnabled(false);
   const std::vector<Board> boards = BundledBoards();
   std::vector<Answered> answers;
@@ -72,10 +74,17 @@ void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
     for (const Board& board : boards) {
       for (std::size_t i = 0; i < board.states.size(); ++i) {
         game::solver::SolveOptions options = game::HintManager::SearchOptions();
+        options.pruneBuriedTargets = pruned;
         const auto begin = std::chrono::steady_clock::now();
         const auto solution = game::solver::Solve(board.model, board.states[i], options);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(solution.taps.data());
+          std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
+                       (unsigned long long)solution.states,
+                       std::chrono::duration<double, std::milli>(end - begin).count());
+          std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
+                       (unsigned long long)solution.states,
+                       std::chrono::duration<double, std::milli>(end - begin).count());
         answers.push_back(
             {std::chrono::duration<double, std::milli>(end - begin).count(), solution.verdict,
              solution.states,
@@ -122,6 +131,16 @@ void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
   }
   state.SetLabel(label);
 }
+void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
+  AnswerOverBundledBoards(state, true);
+}
 BENCHMARK(BM_HintAnswerOverBundledBoards)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HintAnswerWithoutPruningOverBundledBoards(benchmark::State& state) {
+  AnswerOverBundledBoards(state, false);
+}
+BENCHMARK(BM_HintAnswerWithoutPruningOverBundledBoards)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
