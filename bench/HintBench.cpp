@@ -3,7 +3,8 @@
 // (solver::RandomPlayout, seeded with the level's number, the board after each of its first
 // kPlayoutTaps taps). Reports the median, p95 and worst answer and the states visited over all
 // those boards, and the same for each verdict apart (won, no win, gave up), and names the five
-// slowest boards.
+// slowest boards; beside it the same search without dropping the boards whose current target is
+// buried (the plain search the level proofs run), for a before and after from one run.
 
 #include <benchmark/benchmark.h>
 
