@@ -1,14 +1,16 @@
 // The hint's answer on the player's device: the solver run, with the hint's own state budget,
 // from every bundled level's start and from the boards a player tapping at random meets on it
 // (solver::RandomPlayout, seeded with the level's number, the board after each of its first
-// kPlayoutTaps taps). Reports the median, p95 and worst answer over all those boards, the board
-// that took longest, the boards the search proved lost and those on which it ran out of states,
-// and the most states one answer visited; the boards on which a win is found, apart.
+// kPlayoutTaps taps). Reports the median, p95 and worst answer and the states visited over all
+// those boards, and the same for each verdict apart (won, no win, gave up), and names the five
+// slowest boards; beside it the same search without dropping the boards whose current target is
+// buried (the plain search the level proofs run), for a before and after from one run.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,58 +51,97 @@ std::vector<Board> BundledBoards() {
   return boards;
 }
 
-void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
+struct Answered {
+  double ms = 0.0;
+  game::solver::Solution::Verdict verdict{};
+  std::uint64_t states = 0;
+  std::string where;
+};
+
+double Quantile(const std::vector<double>& sorted, double q) {
+  return sorted.empty()
+             ? 0.0
+             : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * q))];
+}
+
+// `pruned`: the hint's search as it runs; otherwise the same without dropping the boards whose
+// next targets are buried (the plain search the level proofs run), for the figures before.
+void AnswerOverBundledBoards(benchmark::State& state, bool pruned) {
   engine::Log::SetStderrEnabled(false);
   const std::vector<Board> boards = BundledBoards();
-  std::vector<double> ms, wonMs;
-  int gaveUp = 0, noWin = 0;
-  std::uint64_t mostStates = 0;
-  std::string worst;
+  std::vector<Answered> answers;
   for (auto _ : state) {
-    ms.clear();
-    wonMs.clear();
-    gaveUp = noWin = 0;
-    double slowest = -1.0;
+    answers.clear();
     for (const Board& board : boards) {
       for (std::size_t i = 0; i < board.states.size(); ++i) {
         game::solver::SolveOptions options = game::HintManager::SearchOptions();
+        options.pruneBuriedTargets = pruned;
         const auto begin = std::chrono::steady_clock::now();
         const auto solution = game::solver::Solve(board.model, board.states[i], options);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(solution.taps.data());
-        const double spent = std::chrono::duration<double, std::milli>(end - begin).count();
-        ms.push_back(spent);
-        if (solution.won()) wonMs.push_back(spent);
-        gaveUp += solution.verdict == game::solver::Solution::Verdict::GaveUp;
-        noWin += solution.verdict == game::solver::Solution::Verdict::NoWin;
-        mostStates = std::max(mostStates, solution.states);
-        if (spent > slowest) {
-          slowest = spent;
-          worst = "worst: level " + std::to_string(board.level) +
-                  (i == 0 ? std::string(" start") : " after tap " + std::to_string(i)) + ", " +
-                  std::to_string(solution.states) + " states";
-        }
+          std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
+                       (unsigned long long)solution.states,
+                       std::chrono::duration<double, std::milli>(end - begin).count());
+          std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
+                       (unsigned long long)solution.states,
+                       std::chrono::duration<double, std::milli>(end - begin).count());
+        answers.push_back(
+            {std::chrono::duration<double, std::milli>(end - begin).count(), solution.verdict,
+             solution.states,
+             "level " + std::to_string(board.level) +
+                 (i == 0 ? std::string(" start") : " after tap " + std::to_string(i))});
       }
     }
   }
-  std::sort(ms.begin(), ms.end());
-  std::sort(wonMs.begin(), wonMs.end());
-  const auto at = [&ms](double q) {
-    return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * q))];
-  };
-  state.counters["boards"] = static_cast<double>(ms.size());
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p95_ms"] = at(0.95);
-  state.counters["worst_ms"] = ms.empty() ? 0.0 : ms.back();
-  // The boards the hint points on, apart: the search order decides how soon it finds a win.
-  state.counters["won_p95_ms"] =
-      wonMs.empty() ? 0.0 : wonMs[std::min(wonMs.size() - 1, wonMs.size() * 95 / 100)];
-  state.counters["won_worst_ms"] = wonMs.empty() ? 0.0 : wonMs.back();
-  state.counters["no_win"] = noWin;
-  state.counters["gave_up"] = gaveUp;
-  state.counters["most_states"] = static_cast<double>(mostStates);
-  state.SetLabel(worst);
+  using Verdict = game::solver::Solution::Verdict;
+  // All boards, then each verdict apart: the search order decides how soon a win is found, while
+  // a board without one costs every state the search can reach from it.
+  const std::pair<const char*, int> groups[] = {{"", -1},
+                                                {"won_", static_cast<int>(Verdict::Won)},
+                                                {"no_win_", static_cast<int>(Verdict::NoWin)},
+                                                {"gave_up_", static_cast<int>(Verdict::GaveUp)}};
+  for (const auto& [prefix, verdict] : groups) {
+    std::vector<double> ms, states;
+    for (const Answered& a : answers) {
+      if (verdict >= 0 && static_cast<int>(a.verdict) != verdict) continue;
+      ms.push_back(a.ms);
+      states.push_back(static_cast<double>(a.states));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(states.begin(), states.end());
+    const std::string p = prefix;
+    state.counters[p + "boards"] = static_cast<double>(ms.size());
+    state.counters[p + "median_ms"] = Quantile(ms, 0.5);
+    state.counters[p + "p95_ms"] = Quantile(ms, 0.95);
+    state.counters[p + "worst_ms"] = ms.empty() ? 0.0 : ms.back();
+    state.counters[p + "median_states"] = Quantile(states, 0.5);
+    state.counters[p + "most_states"] = states.empty() ? 0.0 : states.back();
+  }
+  // The slowest boards by name, slowest first.
+  std::sort(answers.begin(), answers.end(),
+            [](const Answered& a, const Answered& b) { return a.ms > b.ms; });
+  const char* const verdicts[] = {"won", "no win", "gave up"};
+  std::string label = "slowest:";
+  for (std::size_t i = 0; i < std::min<std::size_t>(5, answers.size()); ++i) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f ms", answers[i].ms);
+    label += std::string(i ? "; " : " ") + answers[i].where + " " +
+             verdicts[static_cast<int>(answers[i].verdict)] + ", " +
+             std::to_string(answers[i].states) + " states, " + ms;
+  }
+  state.SetLabel(label);
+}
+void BM_HintAnswerOverBundledBoards(benchmark::State& state) {
+  AnswerOverBundledBoards(state, true);
 }
 BENCHMARK(BM_HintAnswerOverBundledBoards)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HintAnswerWithoutPruningOverBundledBoards(benchmark::State& state) {
+  AnswerOverBundledBoards(state, false);
+}
+BENCHMARK(BM_HintAnswerWithoutPruningOverBundledBoards)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

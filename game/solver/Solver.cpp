@@ -58,6 +58,7 @@ SolveInSteps::Entered SolveInSteps::Enter(const State& state) {
     return Entered::Dead;
   }
   if (!visited_.Insert(state.Hash())) return Entered::Dead;
+  if (options_.pruneBuriedTargets && buried_.Hopeless(model_.board(), state)) return Entered::Dead;
 
   if (frames_.size() == depth_) frames_.emplace_back();
   // `state` may live in the frame above; growing frames_ moves the frames but not their

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/solver/BuriedTargets.h"
 #include "game/solver/LevelModel.h"
 
 namespace game::solver {
@@ -18,6 +19,11 @@ namespace game::solver {
 struct SolveOptions {
   std::uint64_t maxStates = 3'000'000;  // states visited before the search gives up
   bool allowDocks = true;               // false: no plate may wait in a dock
+  // Drops, unexpanded, every board on which the next targets provably cannot be served
+  // (BuriedTargets.h). Such a board has no winning order, so the verdict and the winning order
+  // found stay as without it; only the states visited (and so what a budget of states reaches)
+  // change. The hint turns it on; the level proofs keep the plain search and its figures.
+  bool pruneBuriedTargets = false;
 };
 
 struct Solution {
@@ -71,7 +77,6 @@ class SolveInSteps {
     std::size_t size_ = 0;
   };
   enum class Entered { Won, Dead, Expanded };
-
   Entered Enter(const State& state);
   void Finish(Solution::Verdict verdict);
 
@@ -83,6 +88,7 @@ class SolveInSteps {
   std::size_t depth_ = 0;
   std::vector<int> path_;
   std::vector<int> tappable_;
+  BuriedTargets buried_;
   bool started_ = false;
   bool gaveUp_ = false;
   bool done_ = false;

@@ -226,6 +226,7 @@ std::optional<solver::State> HintManager::BoardState() const {
 solver::SolveOptions HintManager::SearchOptions(std::uint64_t maxStates) {
   solver::SolveOptions options;
   options.maxStates = maxStates;
+  options.pruneBuriedTargets = true;
   return options;
 }
 
