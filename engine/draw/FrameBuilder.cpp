@@ -27,6 +27,11 @@ constexpr float kTrailWidth = 0.34f;
 
 const engine::Color kWhite(1.0f);
 
+std::uint64_t NextTable() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 engine::Color ColorOf(const engine::Material* m) {
   const engine::Color* color = m != nullptr ? m->FindColor("_Color") : nullptr;
   return color != nullptr ? *color : kWhite;
@@ -65,7 +70,7 @@ void FrameData::Clear() {
 }
 
 FrameBuilder::FrameBuilder(const Look& look)
-    : worldSprites_(look.worldSprites), particleMotion_(look.particleMotion) {
+    : table_(NextTable()), worldSprites_(look.worldSprites), particleMotion_(look.particleMotion) {
   const auto& meshes = look.meshes;
   for (std::size_t i = 0; i < meshes.size(); ++i) meshIndex_[meshes[i].name] = static_cast<int>(i);
   auto indexOf = [&](const std::string& name) {
@@ -141,17 +146,26 @@ void FrameBuilder::WarnOnce(const std::string& what) {
   engine::Log::Warning("GL: " + what);
 }
 
+int FrameBuilder::MeshIndexOf(const engine::MeshRenderer& renderer) {
+  auto& noted = renderer.meshLookup;
+  if (noted.table == table_ && noted.name == renderer.mesh) return noted.index;
+  auto found = meshIndex_.find(renderer.mesh);
+  noted.table = table_;
+  noted.name = renderer.mesh;
+  noted.index = found == meshIndex_.end() ? -1 : found->second;
+  return noted.index;
+}
+
 void FrameBuilder::AddMeshes(engine::Scene& scene, FrameData* frame) {
   receivers_.clear();
   for (auto& list : placed_) list.clear();
   for (engine::MeshRenderer* renderer : scene.GetSystem<engine::RenderSystem>().meshRenderers()) {
     if (!renderer->enabled()) continue;
-    auto found = meshIndex_.find(renderer->mesh);
-    if (found == meshIndex_.end()) {
+    const int index = MeshIndexOf(*renderer);
+    if (index < 0) {
       WarnOnce("no mesh named \"" + renderer->mesh + "\"; its renderers draw nothing");
       continue;
     }
-    const int index = found->second;
     const MeshInfo& info = info_[static_cast<std::size_t>(index)];
     const auto& slots = renderer->sharedMaterials();
     const engine::Material* m0 = slots.empty() ? nullptr : slots[0].get();
