@@ -56,6 +56,7 @@ bool UiRenderer::Init(const std::string& atlasPath, const engine::draw::PictureT
     return false;
   }
   atlas_ = std::move(*atlas);
+  builder_.ForgetLaidTexts();
   pictures_ = pictures;
   if (!program_.Build("interface", ui_shaders::kVertex, ui_shaders::kFragment, error)) return false;
   GlTexture::Options options;
