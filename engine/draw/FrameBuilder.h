@@ -79,6 +79,9 @@ class FrameBuilder {
   std::vector<MeshInfo> info_;
   std::vector<Receiver> receivers_;
   std::vector<std::vector<Placed>> placed_;  // by mesh index, for meshes with stand-ins
+  // UseStandIns' working lists, kept so that a frame allocates nothing for them.
+  std::vector<std::pair<std::int64_t, std::size_t>> cells_;  // cell of an instance, its index
+  std::vector<MeshInstance> kept_;
   std::unordered_map<std::string, BillboardShape> worldSprites_;
   ParticleMotion particleMotion_ = nullptr;
   std::vector<std::string> warned_;
