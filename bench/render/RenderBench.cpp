@@ -116,6 +116,8 @@ void RenderInFlight(benchmark::State& state, platform::HeadlessGame* g) {
     state.SkipWithError(error.c_str());
     return;
   }
+  renderer.SetTimed(true);
+  ui.SetTimed(true);
   double cpu = 0.0, cpu3d = 0.0, submit = 0.0;
   platform::gl::FrameStats frame;
   for (auto _ : state) {

@@ -27,6 +27,11 @@ constexpr float kTrailWidth = 0.34f;
 
 const engine::Color kWhite(1.0f);
 
+std::uint64_t NextTable() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 engine::Color ColorOf(const engine::Material* m) {
   const engine::Color* color = m != nullptr ? m->FindColor("_Color") : nullptr;
   return color != nullptr ? *color : kWhite;
@@ -65,7 +70,7 @@ void FrameData::Clear() {
 }
 
 FrameBuilder::FrameBuilder(const Look& look)
-    : worldSprites_(look.worldSprites), particleMotion_(look.particleMotion) {
+    : table_(NextTable()), worldSprites_(look.worldSprites), particleMotion_(look.particleMotion) {
   const auto& meshes = look.meshes;
   for (std::size_t i = 0; i < meshes.size(); ++i) meshIndex_[meshes[i].name] = static_cast<int>(i);
   auto indexOf = [&](const std::string& name) {
@@ -141,17 +146,26 @@ void FrameBuilder::WarnOnce(const std::string& what) {
   engine::Log::Warning("GL: " + what);
 }
 
+int FrameBuilder::MeshIndexOf(const engine::MeshRenderer& renderer) {
+  auto& noted = renderer.meshLookup;
+  if (noted.table == table_ && noted.name == renderer.mesh) return noted.index;
+  auto found = meshIndex_.find(renderer.mesh);
+  noted.table = table_;
+  noted.name = renderer.mesh;
+  noted.index = found == meshIndex_.end() ? -1 : found->second;
+  return noted.index;
+}
+
 void FrameBuilder::AddMeshes(engine::Scene& scene, FrameData* frame) {
   receivers_.clear();
   for (auto& list : placed_) list.clear();
   for (engine::MeshRenderer* renderer : scene.GetSystem<engine::RenderSystem>().meshRenderers()) {
     if (!renderer->enabled()) continue;
-    auto found = meshIndex_.find(renderer->mesh);
-    if (found == meshIndex_.end()) {
+    const int index = MeshIndexOf(*renderer);
+    if (index < 0) {
       WarnOnce("no mesh named \"" + renderer->mesh + "\"; its renderers draw nothing");
       continue;
     }
-    const int index = found->second;
     const MeshInfo& info = info_[static_cast<std::size_t>(index)];
     const auto& slots = renderer->sharedMaterials();
     const engine::Material* m0 = slots.empty() ? nullptr : slots[0].get();
@@ -213,17 +227,23 @@ void FrameBuilder::UseStandIns(FrameData* frame) {
       const auto cz = static_cast<std::int64_t>(std::floor(p.z / cell));
       return (cx << 32) ^ (cz & 0xffffffff);
     };
-    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
-    for (std::size_t i = 0; i < placed.size(); ++i) cells[key(placed[i].position)].push_back(i);
+    // Sorted by cell, so the instances of a cell are one run found by a binary search; the list
+    // is kept from frame to frame, so a frame makes no allocation for it.
+    auto& cells = cells_;
+    cells.clear();
+    for (std::size_t i = 0; i < placed.size(); ++i) cells.emplace_back(key(placed[i].position), i);
+    std::sort(cells.begin(), cells.end());
     auto covered = [&](const Placed& p) {
       const glm::vec3 up = p.axes[1];
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dz = -1; dz <= 1; ++dz) {
           const glm::vec3 probe =
               p.position + glm::vec3(static_cast<float>(dx), 0.0f, static_cast<float>(dz)) * cell;
-          auto found = cells.find(key(probe));
-          if (found == cells.end()) continue;
-          for (std::size_t j : found->second) {
+          const std::int64_t k = key(probe);
+          auto from =
+              std::lower_bound(cells.begin(), cells.end(), std::make_pair(k, std::size_t{0}));
+          for (auto at = from; at != cells.end() && at->first == k; ++at) {
+            const std::size_t j = at->second;
             const glm::vec3 d = placed[j].position - p.position;
             const float along = glm::dot(d, up);
             if (along > 0.0f && along <= info.coverReach &&
@@ -237,7 +257,8 @@ void FrameBuilder::UseStandIns(FrameData* frame) {
       return false;
     };
     auto& full = frame->meshes[m];
-    std::vector<MeshInstance> kept;
+    std::vector<MeshInstance>& kept = kept_;
+    kept.clear();
     for (const Placed& p : placed) {
       const glm::vec3 toCamera =
           view.orthographic ? view.towardsCamera : glm::normalize(view.eye - p.position);
@@ -255,7 +276,8 @@ void FrameBuilder::UseStandIns(FrameData* frame) {
     }
     // Instances another mesh's stand-ins moved here stay.
     for (std::size_t i = placed.size(); i < full.size(); ++i) kept.push_back(full[i]);
-    full = std::move(kept);
+    // The list left behind keeps its storage for the next mesh or frame.
+    full.swap(kept);
   }
 }
 

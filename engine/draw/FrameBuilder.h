@@ -7,6 +7,7 @@
 // its clip planes, at the framebuffer's aspect (the front-end keeps the engine's Screen equal to
 // the framebuffer, so this is the aspect the camera was fitted for).
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "engine/core/Scene.h"
 #include "engine/draw/FrameData.h"
 #include "engine/draw/Look.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace engine::draw {
 
@@ -66,11 +71,17 @@ class FrameBuilder {
   void AddSprites(engine::Scene& scene, FrameData* frame);
   void AddTrails(engine::Scene& scene, FrameData* frame);
   void WarnOnce(const std::string& what);
+  // The renderer's mesh in look.meshes; -1 when the look has none by that name.
+  int MeshIndexOf(const engine::MeshRenderer& renderer);
 
+  std::uint64_t table_;  // this builder's numbering of meshes, unique in the process
   std::unordered_map<std::string, int> meshIndex_;
   std::vector<MeshInfo> info_;
   std::vector<Receiver> receivers_;
   std::vector<std::vector<Placed>> placed_;  // by mesh index, for meshes with stand-ins
+  // UseStandIns' working lists, kept so that a frame allocates nothing for them.
+  std::vector<std::pair<std::int64_t, std::size_t>> cells_;  // cell of an instance, its index
+  std::vector<MeshInstance> kept_;
   std::unordered_map<std::string, BillboardShape> worldSprites_;
   ParticleMotion particleMotion_ = nullptr;
   std::vector<std::string> warned_;

@@ -67,6 +67,13 @@ void UiDrawList::AddQuad(const UiVertex (&corners)[4]) {
   cmd.indexCount += 6;
 }
 
+void UiDrawList::AddQuads(const UiVertex* corners, std::size_t quads) {
+  for (std::size_t q = 0; q < quads; ++q) {
+    const UiVertex(&quad)[4] = *reinterpret_cast<const UiVertex(*)[4]>(corners + 4 * q);
+    AddQuad(quad);
+  }
+}
+
 void UiDrawList::AddShape(const UiShape& s) {
   if (s.half.x <= 0.0f || s.half.y <= 0.0f) return;
   // The quad grows by the softness (and a pixel for the edge's smoothing) so nothing is cut off.

@@ -78,6 +78,12 @@ class UiDrawList {
   // atlas value drawn as the outline (lower values draw a bolder glyph, for outlines).
   void AddGlyph(const engine::Rect& box, glm::vec4 uv, float edge, const engine::Color& color);
 
+  // Quads made earlier (four vertices each, as AddShape and AddGlyph make them), added again
+  // under the current clip.
+  void AddQuads(const UiVertex* corners, std::size_t quads);
+  // Whether the current clip is empty, so that nothing added now would be drawn.
+  bool clipEmpty() const { return clips_.back().width <= 0.0f || clips_.back().height <= 0.0f; }
+
   std::size_t quadCount() const { return indices.size() / 6; }
 
  private:

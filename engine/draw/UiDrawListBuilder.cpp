@@ -56,6 +56,11 @@ void DrawImage(const engine::Image& image, const engine::Rect& box, const engine
   if (cut) out.PopClip();
 }
 
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+  return a.size == b.size && a.alignment == b.alignment && a.bestFit == b.bestFit &&
+         a.color == b.color && a.outline == b.outline && a.outlineColor == b.outlineColor;
+}
+
 }  // namespace
 
 void UiDrawListBuilder::Build(engine::Scene& scene, glm::vec2 screen, UiDrawList& out) {
@@ -77,6 +82,15 @@ void UiDrawListBuilder::Build(engine::Scene& scene, glm::vec2 screen, UiDrawList
                    [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
   DrawWorldTexts(scene, canvases.empty() ? 1.0f : canvases.front()->scaleFactor(), out);
   for (engine::Canvas* canvas : canvases) Visit(*canvas->gameObject(), out);
+  // A text not drawn in this frame is laid out again when it is (it may be gone for good).
+  for (auto it = laidTexts_.begin(); it != laidTexts_.end();) {
+    if (!it->second.used) {
+      it = laidTexts_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
 }
 
 void UiDrawListBuilder::DrawWorldTexts(engine::Scene& scene, float scale, UiDrawList& out) {
@@ -111,7 +125,24 @@ void UiDrawListBuilder::DrawText(const engine::Text& text, const engine::Rect& b
   style.outline = text.outlineWidth * scale;
   style.outlineColor = text.outlineColor;
   style.outlineColor.w *= text.color.w;
-  AddText(out, *atlas_, text.text, box, style, [&](char32_t cp) { ReportMissing(text, cp); });
+  const auto missing = [&](char32_t cp) { ReportMissing(text, cp); };
+  // Under an empty clip the list keeps no quad, so there is nothing to keep for later frames.
+  if (out.clipEmpty()) {
+    AddText(out, *atlas_, text.text, box, style, missing);
+    return;
+  }
+  LaidText& laid = laidTexts_[&text];
+  laid.used = true;
+  if (laid.text == text.text && laid.box == box && SameStyle(laid.style, style)) {
+    out.AddQuads(laid.corners.data(), laid.corners.size() / 4);
+    return;
+  }
+  const std::size_t from = out.vertices.size();
+  AddText(out, *atlas_, text.text, box, style, missing);
+  laid.text = text.text;
+  laid.box = box;
+  laid.style = style;
+  laid.corners.assign(out.vertices.begin() + static_cast<std::ptrdiff_t>(from), out.vertices.end());
 }
 
 void UiDrawListBuilder::Visit(engine::GameObject& object, UiDrawList& out) {

@@ -14,12 +14,14 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/draw/GlyphAtlas.h"
 #include "engine/draw/Look.h"
+#include "engine/draw/TextLayout.h"
 #include "engine/draw/UiDrawList.h"
 #include "engine/render/Rect.h"
 
@@ -50,6 +52,8 @@ class UiDrawListBuilder {
   // Rebuilds `out` for a screen of `screen` pixels.
   void Build(engine::Scene& scene, glm::vec2 screen, UiDrawList& out);
   const std::vector<UiDrawItem>& items() const { return items_; }
+  // Forgets the texts laid out so far; for when the atlas they were laid out with changed.
+  void ForgetLaidTexts() { laidTexts_.clear(); }
 
  private:
   void Visit(engine::GameObject& object, UiDrawList& out);
@@ -58,12 +62,23 @@ class UiDrawListBuilder {
   void DrawGraphic(const engine::Graphic& graphic, UiDrawList& out);
   void ReportMissing(const engine::Graphic& graphic, char32_t cp);
 
+  // A text's glyphs as last laid out, kept while it is drawn the same way in the same place:
+  // laying a text out again in every frame costs more than all its other drawing.
+  struct LaidText {
+    std::string text;
+    engine::Rect box;
+    TextStyle style;
+    std::vector<UiVertex> corners;  // four per glyph quad
+    bool used = false;              // drawn in this frame
+  };
+
   const GlyphAtlas* atlas_;
   const PictureTable* pictures_;
   engine::Rect screen_;
   std::vector<UiDrawItem> items_;
   std::unordered_set<char32_t> reported_;
   std::unordered_set<std::string> unknownSprites_;
+  std::unordered_map<const engine::Text*, LaidText> laidTexts_;
 };
 
 }  // namespace engine::draw

@@ -43,7 +43,25 @@ const glm::vec3 kBackdropBottom(0.55f, 0.62f, 0.76f);
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
   GLsizei indexCount = 0;
+  std::vector<MeshInstance> uploaded;  // what `instances` holds
 };
+
+// Hands `data` to the array buffer `buffer` unless it already holds exactly that (`held`, kept
+// beside it): most of a board stands still while a few plates fly, and every upload is a copy
+// across to the driver (in a browser, through JavaScript into another process).
+static_assert(sizeof(MeshInstance) == 7 * sizeof(glm::vec4) &&
+              sizeof(ShadowInstance) == 2 * sizeof(glm::vec4));  // compared byte for byte
+template <class T>
+void UploadIfChanged(GLuint buffer, const std::vector<T>& data, std::vector<T>& held) {
+  if (data.size() == held.size() &&
+      (data.empty() || std::memcmp(data.data(), held.data(), data.size() * sizeof(T)) == 0)) {
+    return;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
+               GL_STREAM_DRAW);
+  held = data;
+}
 
 // Per-instance float attributes: `count` vec4s from location `first`, then optional extra floats.
 void InstanceVec4s(GLuint first, int count, GLsizei stride, std::size_t offset) {
@@ -71,6 +89,7 @@ struct Renderer::Impl {
   GLuint billboardVao = 0, billboardInstances = 0;
   GLuint trailVao = 0, trailVertices = 0;
   GLuint backdropVao = 0;
+  std::vector<ShadowInstance> uploadedShadows;
   // Uniform locations, asked for once when the programs are built: each ask is a call into the
   // driver (in a browser, a string handed across to JavaScript), and a frame made ten of them.
   struct {
@@ -82,6 +101,7 @@ struct Renderer::Impl {
   FrameStats stats;
   bool ready = false;
   bool depthChecked = false;
+  bool timed = false;
 
   ~Impl() { Release(); }
   bool BuildPrograms(std::string* error);
@@ -115,6 +135,13 @@ bool Renderer::Impl::BuildPrograms(std::string* error) {
   uniforms.billboardViewProjection = billboardProgram.Uniform("uViewProjection");
   uniforms.billboardCameraRight = billboardProgram.Uniform("uCameraRight");
   uniforms.billboardCameraUp = billboardProgram.Uniform("uCameraUp");
+  // What never changes from frame to frame is set once: a program keeps its uniforms' values.
+  backdropProgram.Use();
+  glUniform3fv(uniforms.backdropTop, 1, &kBackdropTop.x);
+  glUniform3fv(uniforms.backdropBottom, 1, &kBackdropBottom.x);
+  meshProgram.Use();
+  glUniform3fv(uniforms.meshLightDirection, 1, &kLightDirection.x);
+  glUseProgram(0);
   return true;
 }
 
@@ -208,6 +235,7 @@ void Renderer::Impl::Release() {
     glDeleteVertexArrays(1, &m.vao);
   }
   meshes.clear();
+  uploadedShadows.clear();
   GLuint buffers[] = {quad, shadowInstances, billboardInstances, trailVertices};
   glDeleteBuffers(4, buffers);
   GLuint arrays[] = {shadowVao, billboardVao, trailVao, backdropVao};
@@ -264,6 +292,11 @@ void Renderer::Draw(engine::Scene& scene, int framebufferWidth, int framebufferH
           "for one (24 bits), or the board's pieces show through each other");
     }
   }
+  if (!d.timed) {
+    d.builder->Build(scene, framebufferWidth, framebufferHeight, &d.frame);
+    d.Submit(framebufferWidth, framebufferHeight);
+    return;
+  }
   const auto start = Clock::now();
   d.builder->Build(scene, framebufferWidth, framebufferHeight, &d.frame);
   const auto built = Clock::now();
@@ -271,6 +304,8 @@ void Renderer::Draw(engine::Scene& scene, int framebufferWidth, int framebufferH
   d.stats.cpuMilliseconds = Milliseconds(start, built);
   d.stats.submitMilliseconds = Milliseconds(built, Clock::now());
 }
+
+void Renderer::SetTimed(bool timed) { impl_->timed = timed; }
 
 void Renderer::Impl::Submit(int width, int height) {
   glViewport(0, 0, width, height);
@@ -280,8 +315,6 @@ void Renderer::Impl::Submit(int width, int height) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   backdropProgram.Use();
-  glUniform3fv(uniforms.backdropTop, 1, &kBackdropTop.x);
-  glUniform3fv(uniforms.backdropBottom, 1, &kBackdropBottom.x);
   glBindVertexArray(backdropVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats.drawCalls += 1;
@@ -308,16 +341,13 @@ void Renderer::Impl::DrawMeshes() {
   glFrontFace(GL_CW);  // see MeshData.h
   meshProgram.Use();
   glUniformMatrix4fv(uniforms.meshViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
-  glUniform3fv(uniforms.meshLightDirection, 1, &kLightDirection.x);
   glUniform3fv(uniforms.meshViewDirection, 1, &frame.view.towardsCamera.x);
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     const auto& instances = frame.meshes[i];
     if (instances.empty()) continue;
-    const GpuMesh& m = meshes[i];
+    GpuMesh& m = meshes[i];
     glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                 instances.data(), GL_STREAM_DRAW);
+    UploadIfChanged(m.instances, instances, m.uploaded);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
     stats.drawCalls += 1;
@@ -335,10 +365,7 @@ void Renderer::Impl::DrawShadows() {
   shadowProgram.Use();
   glUniformMatrix4fv(uniforms.shadowViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
   glBindVertexArray(shadowVao);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(frame.shadows.size() * sizeof(ShadowInstance)),
-               frame.shadows.data(), GL_STREAM_DRAW);
+  UploadIfChanged(shadowInstances, frame.shadows, uploadedShadows);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.shadows.size()));
   stats.drawCalls += 1;
   stats.triangles += 2 * static_cast<std::int64_t>(frame.shadows.size());

@@ -31,8 +31,10 @@ class Renderer {
   // One frame of `scene`, through its main camera, at the framebuffer's size in pixels. The scene
   // has nothing to draw without a main camera: the frame is then just the background.
   void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight);
-  // The figures of the last Draw.
+  // The figures of the last Draw. Its times are measured only when timed (off at first): reading
+  // the clock is a call out to the browser there, and nothing but a benchmark reads them.
   const FrameStats& stats() const;
+  void SetTimed(bool timed);
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/render/Screen.h"
 #include "platform/gl/ui/UiShaders.h"
@@ -15,6 +16,9 @@ using engine::draw::UiDrawCommand;
 using engine::draw::UiVertex;
 
 using Clock = std::chrono::steady_clock;
+
+// The list is compared byte for byte with what was last uploaded: no padding may hide in it.
+static_assert(sizeof(UiVertex) == 11 * sizeof(float));
 
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -35,6 +39,8 @@ void UiRenderer::Release() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   vao_ = vbo_ = ibo_ = 0;
+  uploadedVertices_.clear();
+  uploadedIndices_.clear();
   ready_ = false;
 }
 
@@ -50,6 +56,7 @@ bool UiRenderer::Init(const std::string& atlasPath, const engine::draw::PictureT
     return false;
   }
   atlas_ = std::move(*atlas);
+  builder_.ForgetLaidTexts();
   pictures_ = pictures;
   if (!program_.Build("interface", ui_shaders::kVertex, ui_shaders::kFragment, error)) return false;
   GlTexture::Options options;
@@ -79,15 +86,26 @@ bool UiRenderer::Init(const std::string& atlasPath, const engine::draw::PictureT
 
 void UiRenderer::Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight,
                       FrameStats& stats) {
-  const auto start = Clock::now();
   const glm::vec2 screen(static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height()));
+  if (!timed_) {
+    builder_.Build(scene, screen, list_);
+    if (ready_ && !list_.indices.empty()) Submit(framebufferWidth, framebufferHeight, stats);
+    return;
+  }
+  const auto start = Clock::now();
   builder_.Build(scene, screen, list_);
   stats.cpuMilliseconds += Milliseconds(start, Clock::now());
   if (!ready_ || list_.indices.empty()) return;
   const auto submitStart = Clock::now();
   Submit(framebufferWidth, framebufferHeight, stats);
   stats.submitMilliseconds += Milliseconds(submitStart, Clock::now());
+}
+
+template <class T>
+bool UiRenderer::Same(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 void UiRenderer::Submit(int framebufferWidth, int framebufferHeight, FrameStats& stats) {
@@ -104,13 +122,21 @@ void UiRenderer::Submit(int framebufferWidth, int framebufferHeight, FrameStats&
   glUniform2f(screenUniform_, sw, sh);
   texture_.Bind(0);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(UiVertex)),
-               list_.vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(list_.indices.size() * sizeof(std::uint32_t)),
-               list_.indices.data(), GL_STREAM_DRAW);
+  // An interface that stands still while the board moves is handed to the driver once, not
+  // every frame. The index buffer is the vertex array's own binding, so it needs no bind to draw.
+  if (!Same(list_.vertices, uploadedVertices_)) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(UiVertex)),
+                 list_.vertices.data(), GL_STREAM_DRAW);
+    uploadedVertices_ = list_.vertices;
+  }
+  if (!Same(list_.indices, uploadedIndices_)) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list_.indices.size() * sizeof(std::uint32_t)),
+                 list_.indices.data(), GL_STREAM_DRAW);
+    uploadedIndices_ = list_.indices;
+  }
   // The list is in the engine's screen pixels; the framebuffer may be larger (a high-DPI window).
   const float kx = static_cast<float>(framebufferWidth) / sw;
   const float ky = static_cast<float>(framebufferHeight) / sh;

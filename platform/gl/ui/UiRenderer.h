@@ -35,7 +35,9 @@ class UiRenderer {
 
   // Builds the interface of `scene` for the engine's Screen and submits it to the bound
   // framebuffer of the given size; adds its draw calls, triangles and CPU time to `stats`.
+  // Its times go into `stats` only when timed (off at first), as for the 3D pass.
   void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight, FrameStats& stats);
+  void SetTimed(bool timed) { timed_ = timed; }
 
   const engine::draw::GlyphAtlas& atlas() const { return atlas_; }
   // The list and what each graphic added to it, as of the last Draw.
@@ -45,6 +47,8 @@ class UiRenderer {
  private:
   void Submit(int framebufferWidth, int framebufferHeight, FrameStats& stats);
   void Release();
+  template <class T>
+  static bool Same(const std::vector<T>& a, const std::vector<T>& b);
 
   engine::draw::GlyphAtlas atlas_;
   engine::draw::PictureTable pictures_;
@@ -54,7 +58,11 @@ class UiRenderer {
   GlTexture texture_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint screenUniform_ = -1;
+  // What the buffers hold, to leave them alone while the interface does not change.
+  std::vector<engine::draw::UiVertex> uploadedVertices_;
+  std::vector<std::uint32_t> uploadedIndices_;
   bool ready_ = false;
+  bool timed_ = false;
 };
 
 }  // namespace platform::gl

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -497,6 +499,65 @@ TEST_F(DrawOrderTest, ASpriteWithoutAPictureIsAPlainBoxReportedOnce) {
     warnings += line.text.find("no_such_picture") != std::string::npos;
   }
   EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The builder keeps each text's laid-out glyphs from frame to frame: whatever changed about a
+// text since the last frame, the list is the one a builder that never saw it makes.
+TEST_F(FillTest, ATextChangedInAnyWayBetweenFramesIsDrawnAsAFreshBuilderDrawsIt) {
+  engine::GameObject* o = scene_.CreateGameObject("Caption", image_->transform());
+  auto* rect = o->AddComponent<engine::RectTransform>();
+  rect->sizeDelta = {180.0f, 40.0f};
+  auto* text = o->AddComponent<engine::Text>();
+  text->text = "Level 10";
+  text->fontSize = 24.0f;
+  UiDrawListBuilder kept(&Atlas(), &game::look::GamePictures());
+  UiDrawList list, fresh;
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"the words", [&] { text->text = "Level 11"; }},
+      {"the place",
+       [&] {
+         rect->anchoredPosition = {30.0f, -12.0f};
+       }},
+      {"the size",
+       [&] {
+         rect->sizeDelta = {60.0f, 40.0f};
+       }},
+      {"the colour",
+       [&] {
+         text->color = {0.2f, 0.4f, 0.9f, 1.0f};
+       }},
+      {"the font size", [&] { text->fontSize = 30.0f; }},
+      {"the outline", [&] { text->outlineWidth = 2.0f; }},
+      {"the alignment", [&] { text->alignment = engine::TextAnchor::UpperLeft; }},
+      {"cut away by its image's fill", [&] { image_->SetFillAmount(0.0f); }},
+      {"shown again", [&] { image_->SetFillAmount(1.0f); }},
+      {"hidden a frame", [&] { o->SetActive(false); }},
+      {"shown again", [&] { o->SetActive(true); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    kept.Build(scene_, {400.0f, 200.0f}, list);
+    UiDrawListBuilder(&Atlas(), &game::look::GamePictures()).Build(scene_, {400.0f, 200.0f}, fresh);
+    ASSERT_EQ(list.vertices.size(), fresh.vertices.size());
+    EXPECT_EQ(std::memcmp(list.vertices.data(), fresh.vertices.data(),
+                          list.vertices.size() * sizeof(engine::draw::UiVertex)),
+              0);
+    EXPECT_EQ(list.indices, fresh.indices);
+    ASSERT_EQ(list.commands.size(), fresh.commands.size());
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+      EXPECT_EQ(list.commands[i].clip, fresh.commands[i].clip);
+      EXPECT_EQ(list.commands[i].indexCount, fresh.commands[i].indexCount);
+    }
+  }
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ void SceneShot::Draw(platform::gl::UiRenderer* ui) {
   pixels_ = context_.ReadPixels();
 }
 
-void SceneShot::DrawWith(platform::gl::Renderer& board) {
+void SceneShot::DrawWith(platform::gl::Renderer& board, platform::gl::UiRenderer* ui) {
   context_.Bind();
   board.Draw(fixture_->scene(), kWidth, kHeight);
   stats_ = board.stats();
+  if (ui != nullptr) ui->Draw(fixture_->scene(), kWidth, kHeight, stats_);
   pixels_ = context_.ReadPixels();
 }
 

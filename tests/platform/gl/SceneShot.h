@@ -44,7 +44,7 @@ class SceneShot {
   // pass when one is given (it must have been set up on this shot's context).
   void Draw(platform::gl::UiRenderer* ui = nullptr);
   // The same with another 3D pass set up on this shot's context (another look, say).
-  void DrawWith(platform::gl::Renderer& board);
+  void DrawWith(platform::gl::Renderer& board, platform::gl::UiRenderer* ui = nullptr);
   // The last frame's pixels, RGBA, top row first.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // Both passes' figures for the last Draw.
