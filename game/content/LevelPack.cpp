@@ -51,11 +51,22 @@ class LineReader {
   }
 
   float Number(std::string_view text, const char* what) const {
-    const std::string copy(text);
+    // strtod wants the text ended by a NUL: a short number is copied onto the stack, not the heap
+    // (a pack holds thousands of them).
+    char small[32];
+    std::string large;
+    const char* start = small;
+    if (text.size() < sizeof small) {
+      text.copy(small, text.size());
+      small[text.size()] = '\0';
+    } else {
+      large.assign(text);
+      start = large.c_str();
+    }
     char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size())
-      Fail(std::string(what) + ": expected a number, found \"" + copy + "\"");
+    const double value = std::strtod(start, &end);
+    if (text.empty() || end != start + text.size())
+      Fail(std::string(what) + ": expected a number, found \"" + std::string(text) + "\"");
     return static_cast<float>(value);
   }
 
