@@ -38,7 +38,10 @@ std::vector<CountOutOfBounds> CountsOutOfBounds(const ProcessedLevelData& level)
   AboveBound(found, "allPlates", level.allPlates.size(), kMaxStacks, "stacks a level holds");
   AboveBound(found, "allTargets", level.allTargets.size(), kMaxTargets, "targets a level holds");
   AboveBound(found, "allTrays", level.allTrays.size(), kMaxTrays, "trays a level holds");
+  // The key path is spelt out only for a stack above the bound: every level is checked as the
+  // content loads, and most stacks are within it.
   for (std::size_t i = 0; i < level.allPlates.size(); ++i) {
+    if (positive(level.allPlates[i].stackSize) <= kMaxStackSize) continue;
     AboveBound(found, "allPlates[" + std::to_string(i) + "].stackSize",
                positive(level.allPlates[i].stackSize), kMaxStackSize, "plates a stack holds");
   }

@@ -1,5 +1,6 @@
 #include "game/content/LevelPack.h"
 
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -21,6 +22,23 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     const std::size_t end = text.find(separator, start);
     parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
     if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// The same parts as Split, into a fixed array: the number of parts there are, which is above N
+// when they do not all fit (only the first N are kept). A line's fields and a tray's coordinates
+// are split this way, with nothing made on the heap.
+template <std::size_t N>
+std::size_t SplitInto(std::string_view text, char separator,
+                      std::array<std::string_view, N>& parts) {
+  std::size_t count = 0, start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    if (count < N)
+      parts[count] = text.substr(start, end == std::string_view::npos ? end : end - start);
+    ++count;
+    if (end == std::string_view::npos) return count;
     start = end + 1;
   }
 }
@@ -51,11 +69,22 @@ class LineReader {
   }
 
   float Number(std::string_view text, const char* what) const {
-    const std::string copy(text);
+    // strtod wants the text ended by a NUL: a short number is copied onto the stack, not the heap
+    // (a pack holds thousands of them).
+    char small[32];
+    std::string large;
+    const char* start = small;
+    if (text.size() < sizeof small) {
+      text.copy(small, text.size());
+      small[text.size()] = '\0';
+    } else {
+      large.assign(text);
+      start = large.c_str();
+    }
     char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size())
-      Fail(std::string(what) + ": expected a number, found \"" + copy + "\"");
+    const double value = std::strtod(start, &end);
+    if (text.empty() || end != start + text.size())
+      Fail(std::string(what) + ": expected a number, found \"" + std::string(text) + "\"");
     return static_cast<float>(value);
   }
 
@@ -65,8 +94,9 @@ class LineReader {
 };
 
 ProcessedLevelData ReadLine(const LineReader& in, std::string_view line, std::string* file) {
-  const std::vector<std::string_view> fields = Split(line, '\t');
-  if (fields.size() != 8) in.Fail("expected 8 fields separated by tabs");
+  std::array<std::string_view, 8> fields;
+  if (SplitInto(line, '\t', fields) != fields.size())
+    in.Fail("expected 8 fields separated by tabs");
   *file = std::string(fields[0]);
   in.Whole(fields[0], "file");
   ProcessedLevelData level;
@@ -107,15 +137,20 @@ ProcessedLevelData ReadLine(const LineReader& in, std::string_view line, std::st
     level.allTargets.push_back(data);
   }
   if (!fields[7].empty()) {
-    for (std::string_view tray : Split(fields[7], ';')) {
+    std::size_t start = 0;
+    while (start != std::string_view::npos) {
+      const std::size_t end = fields[7].find(';', start);
+      std::string_view tray =
+          fields[7].substr(start, end == std::string_view::npos ? end : end - start);
+      start = end == std::string_view::npos ? end : end + 1;
       TrayData data;
       data.idx = static_cast<std::int32_t>(level.allTrays.size());
       if (!tray.empty() && tray.back() == 'm') {
         data.isMystery = true;
         tray.remove_suffix(1);
       }
-      const std::vector<std::string_view> xyz = Split(tray, ',');
-      if (xyz.size() != 3) in.Fail("trays: expected x,y,z");
+      std::array<std::string_view, 3> xyz;
+      if (SplitInto(tray, ',', xyz) != xyz.size()) in.Fail("trays: expected x,y,z");
       data.position = {in.Number(xyz[0], "trays"), in.Number(xyz[1], "trays"),
                        in.Number(xyz[2], "trays")};
       level.allTrays.push_back(data);

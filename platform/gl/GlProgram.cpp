@@ -51,12 +51,19 @@ bool StageFailed(std::string_view name, GLenum stage, GLuint shader, std::string
 
 GlProgram::~GlProgram() { Release(); }
 
-GlProgram::GlProgram(GlProgram&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+GlProgram::GlProgram(GlProgram&& other) noexcept
+    : id_(std::exchange(other.id_, 0)),
+      vertex_(std::exchange(other.vertex_, 0)),
+      fragment_(std::exchange(other.fragment_, 0)),
+      name_(std::move(other.name_)) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
   if (this != &other) {
     Release();
     id_ = std::exchange(other.id_, 0);
+    vertex_ = std::exchange(other.vertex_, 0);
+    fragment_ = std::exchange(other.fragment_, 0);
+    name_ = std::move(other.name_);
   }
   return *this;
 }
@@ -64,9 +71,17 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
 void GlProgram::Release() {
   if (id_ != 0) glDeleteProgram(id_);
   id_ = 0;
+  if (vertex_ != 0) glDeleteShader(vertex_);
+  if (fragment_ != 0) glDeleteShader(fragment_);
+  vertex_ = fragment_ = 0;
 }
 
 bool GlProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                      std::string* error) {
+  return Start(name, vertexSource, fragmentSource, error) && Finish(error);
+}
+
+bool GlProgram::Start(std::string_view name, const char* vertexSource, const char* fragmentSource,
                       std::string* error) {
   Release();
   std::string ignored;
@@ -82,23 +97,58 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource, const cha
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  id_ = program;
+  vertex_ = vs;
+  fragment_ = fs;
+  name_ = std::string(name);
+  return true;
+}
+
+bool GlProgram::Finish(std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
   GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    if (!StageFailed(name, GL_VERTEX_SHADER, vs, error) &&
-        !StageFailed(name, GL_FRAGMENT_SHADER, fs, error)) {
-      *error = "GL: " + std::string(name) + " program does not link: " + ProgramLog(program);
+    if (!StageFailed(name_, GL_VERTEX_SHADER, vertex_, error) &&
+        !StageFailed(name_, GL_FRAGMENT_SHADER, fragment_, error)) {
+      *error = "GL: " + name_ + " program does not link: " + ProgramLog(id_);
     }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    glDeleteProgram(program);
-    return false;
   }
   // The program keeps the compiled stages alive for as long as it needs them.
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  id_ = program;
-  return true;
+  glDeleteShader(vertex_);
+  glDeleteShader(fragment_);
+  vertex_ = fragment_ = 0;
+  if (ok != GL_TRUE) Release();
+  return ok == GL_TRUE;
+}
+
+bool BuildPrograms(std::initializer_list<GlProgramSource> sources, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  bool ok = true;
+  std::size_t started = 0;
+  for (const GlProgramSource& source : sources) {
+    if (!source.program->Start(source.name, source.vertexSource, source.fragmentSource, error)) {
+      ok = false;
+      break;
+    }
+    ++started;
+  }
+  // Every started program is finished, also after a failure, so that none keeps its stages.
+  std::size_t i = 0;
+  for (const GlProgramSource& source : sources) {
+    if (i++ == started) break;
+    std::string why;
+    if (!source.program->Finish(&why) && ok) {
+      ok = false;
+      *error = why;
+    }
+  }
+  if (!ok) {
+    for (const GlProgramSource& source : sources) source.program->Release();
+  }
+  return ok;
 }
 
 GLint GlProgram::Uniform(const char* uniformName) const {

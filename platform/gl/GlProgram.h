@@ -6,6 +6,7 @@
 // Needs a current GL context for Build, Uniform, Use and destruction. Move-only: the GL name has
 // exactly one owner.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,14 @@ class GlProgram {
   bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
              std::string* error);
 
+  // The two halves of Build, for building several programs at once (BuildPrograms): Start hands
+  // both stages and the link to the driver without waiting for any of it; Finish asks whether the
+  // link succeeded, the one query that waits for the driver, and on failure releases the program
+  // and sets *error as Build does. Finish only after a Start that answered true.
+  bool Start(std::string_view name, const char* vertexSource, const char* fragmentSource,
+             std::string* error);
+  bool Finish(std::string* error);
+
   // The location of a uniform, or -1 when the program has none by that name (the driver drops
   // unused uniforms, so -1 is not an error; glUniform* ignores it).
   GLint Uniform(const char* uniformName) const;
@@ -37,6 +46,22 @@ class GlProgram {
 
  private:
   GLuint id_ = 0;
+  // Between Start and Finish: the stages (asked about only when the link failed) and the label.
+  GLuint vertex_ = 0, fragment_ = 0;
+  std::string name_;
 };
+
+struct GlProgramSource {
+  GlProgram* program;
+  std::string_view name;
+  const char* vertexSource;
+  const char* fragmentSource;
+};
+
+// Builds every program of the list as Build does, but starts all of them before it waits on any,
+// so that the driver (in a browser, another process, which may compile them side by side) has
+// them all at once and the caller waits once instead of once per program. False with *error set
+// for the first that fails, in the list's order; every program of the list is then left empty.
+bool BuildPrograms(std::initializer_list<GlProgramSource> sources, std::string* error);
 
 }  // namespace platform::gl

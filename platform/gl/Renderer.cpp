@@ -116,14 +116,13 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::BuildPrograms(std::string* error) {
-  const bool built =
-      meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
-      shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) &&
-      billboardProgram.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment,
-                             error) &&
-      trailProgram.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment, error) &&
-      backdropProgram.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment,
-                            error);
+  const bool built = gl::BuildPrograms(
+      {{&meshProgram, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+       {&shadowProgram, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
+       {&billboardProgram, "billboard", shaders::kBillboardVertex, shaders::kBillboardFragment},
+       {&trailProgram, "trail", shaders::kTrailVertex, shaders::kTrailFragment},
+       {&backdropProgram, "backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment}},
+      error);
   if (!built) return false;
   uniforms.backdropTop = backdropProgram.Uniform("uTop");
   uniforms.backdropBottom = backdropProgram.Uniform("uBottom");

@@ -93,8 +93,11 @@ TEST(LevelPackTest, ABrokenLineIsRefusedNamingIt) {
   EXPECT_EQ(level.allTargets[1].quantity, 3);
   EXPECT_TRUE(level.allTrays[0].isMystery);
   EXPECT_FLOAT_EQ(level.allTrays[0].position.z, -1.0f);
-  for (const std::string bad : {"1\t1\t1\t3\t2\tC!\tB\t0,0,0\n", "1\t1\t1\t3\t2\tC\tB\n",
-                                "1\t1\t1\t3\t2\tC\tB\t0,x,0\n", "1\t1\t1\t3\t2\tC\tZ\t0,0,0\n"}) {
+  for (const std::string bad :
+       {"1\t1\t1\t3\t2\tC!\tB\t0,0,0\n", "1\t1\t1\t3\t2\tC\tB\n", "1\t1\t1\t3\t2\tC\tB\t0,x,0\n",
+        "1\t1\t1\t3\t2\tC\tZ\t0,0,0\n", "1\t1\t1\t3\t2\tC\tB\t0,0,0\t\n",
+        "1\t1\t1\t3\t2\tC\tB\t0,0\n", "1\t1\t1\t3\t2\tC\tB\t0,0,0,0\n",
+        "1\t1\t1\t3\t2\tC\tB\t0,0,0;\n"}) {
     try {
       game::ReadLevelPack({"levels.pack", "\n" + bad}, "levels");
       ADD_FAILURE() << "read: " << bad;

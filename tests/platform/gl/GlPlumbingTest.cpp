@@ -100,6 +100,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "does not link"}),
     [](const testing::TestParamInfo<BadShaderCase>& info) { return info.param.name; });
 
+TEST_F(GlPlumbingTest, ProgramsBuiltTogetherNameTheFirstThatFailsAndKeepNone) {
+  const char* broken = "#version 300 es\nprecision mediump float;\nout vec4 c;\n"
+                       "void main() { c = undeclaredThing; }";
+  GlProgram first, second, third;
+  std::string error;
+  EXPECT_FALSE(platform::gl::BuildPrograms({{&first, "first", kVertex, kTextured},
+                                            {&second, "second", kVertex, broken},
+                                            {&third, "third", kVertex, broken}},
+                                           &error));
+  EXPECT_NE(error.find("second fragment shader does not compile"), std::string::npos) << error;
+  EXPECT_EQ(error.find("third"), std::string::npos) << error;
+  EXPECT_EQ(first.id() + second.id() + third.id(), 0u);
+
+  error.clear();
+  ASSERT_TRUE(platform::gl::BuildPrograms({{&first, "first", kVertex, kTextured},
+                                           {&second, "second", kVertex, kTextured}},
+                                          &error))
+      << error;
+  EXPECT_NE(first.id(), 0u);
+  EXPECT_NE(second.id(), 0u);
+  EXPECT_NE(first.id(), second.id());
+  EXPECT_TRUE(error.empty()) << error;
+}
+
 TEST_F(GlPlumbingTest, TextureShowsTheImageTopRowAtTheTop) {
   GlProgram program;
   std::string error;
