@@ -6,10 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/storage/JsonValue.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
@@ -23,15 +22,15 @@ namespace {
 
 // A one-layer board of `trays` trays (a square-ish grid, 2 units apart), four stacks each.
 std::string BigLevel(int trays, int stackSize, int matchQuantity) {
-  nlohmann::ordered_json level;
+  engine::Json level;
   level["levelNumber"] = "bench";
   level["boxSize"] = trays;
   level["stackSize"] = stackSize;
   level["matchQuantity"] = matchQuantity;
   const char* names[] = {"Red", "Green", "Blue", "Yellow", "Purple", "Pink", "Orange", "Cyan"};
   int stacks = trays * 4;
-  level["allPlates"] = nlohmann::ordered_json::array();
-  level["allTargets"] = nlohmann::ordered_json::array();
+  level["allPlates"] = engine::Json::array();
+  level["allTargets"] = engine::Json::array();
   for (int i = 0; i < stacks; ++i) {
     int target = i / matchQuantity;
     level["allPlates"].push_back({{"color", target % 8 + 1},
@@ -43,7 +42,7 @@ std::string BigLevel(int trays, int stackSize, int matchQuantity) {
   }
   int side = 1;
   while (side * side < trays) ++side;
-  level["allTrays"] = nlohmann::ordered_json::array();
+  level["allTrays"] = engine::Json::array();
   for (int i = 0; i < trays; ++i) {
     float x = static_cast<float>(i % side - side / 2) * 2.0f;
     float z = static_cast<float>(i / side - side / 2) * 2.0f;
@@ -139,9 +138,9 @@ void BM_WholeLevelToWin(benchmark::State& state) {
     if (line.rfind("hit ", 0) == 0) taps.push_back(std::stoi(line.substr(4)));
   }
   std::vector<game::TextAsset> files(bundled.begin(), bundled.begin() + kLevel);
-  const nlohmann::ordered_json progress = {
+  const engine::Json progress = {
       {"_currentLevel", kLevel},       {"_currentLevelWithoutHardCount", kLevel},
-      {"_tutorialProgress", 100},      {"_levelProgressList", nlohmann::ordered_json::array()},
+      {"_tutorialProgress", 100},      {"_levelProgressList", engine::Json::array()},
       {"_mysteryPlateUnlocked", true}, {"_mysteryTrayUnlocked", true},
       {"_twinPlateUnlocked", true}};
   bool won = false;

@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/storage/JsonValue.h"
 #include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/level/LevelManager.h"
@@ -69,12 +68,12 @@ BENCHMARK(BM_GenerateMidSizedLevel)->Unit(benchmark::kMillisecond)->Iterations(3
 std::string LayeredLevel(int trays) {
   int side = 1;
   while (side * side < trays) ++side;
-  nlohmann::ordered_json level;
+  engine::Json level;
   level["levelNumber"] = "bench";
   level["boxSize"] = trays;
   level["stackSize"] = 3;
   level["matchQuantity"] = 2;
-  level["allTrays"] = nlohmann::ordered_json::array();
+  level["allTrays"] = engine::Json::array();
   for (int i = 0; i < trays; ++i) {
     const bool upper = i % 5 == 4;
     const float x = static_cast<float>(i % side) * 2.0f + (upper ? 1.0f : 0.0f);
@@ -83,8 +82,8 @@ std::string LayeredLevel(int trays) {
                                  {"position", {{"x", x}, {"y", upper ? 0.75 : 0.0}, {"z", z}}},
                                  {"isMystery", false}});
   }
-  level["allPlates"] = nlohmann::ordered_json::array();
-  level["allTargets"] = nlohmann::ordered_json::array();
+  level["allPlates"] = engine::Json::array();
+  level["allTargets"] = engine::Json::array();
   for (int i = 0; i < trays * 4; ++i) {
     level["allPlates"].push_back(
         {{"color", 1}, {"stackSize", 3}, {"isMystery", false}, {"isTwin", false}});

@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/draw/UiDrawListBuilder.h"
+#include "engine/storage/JsonValue.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "game/look/GamePictures.h"
 #include "game/progress/UserProfileConstant.h"
@@ -27,9 +26,9 @@ void BM_UiDrawListOfLevel12WithSettingsOpen(benchmark::State& state) {
     return;
   }
   engine::MemoryKeyValueStore store;
-  const nlohmann::ordered_json progress = {
+  const engine::Json progress = {
       {"_currentLevel", 12},           {"_currentLevelWithoutHardCount", 12},
-      {"_tutorialProgress", 100},      {"_levelProgressList", nlohmann::ordered_json::array()},
+      {"_tutorialProgress", 100},      {"_levelProgressList", engine::Json::array()},
       {"_mysteryPlateUnlocked", true}, {"_mysteryTrayUnlocked", true},
       {"_twinPlateUnlocked", true}};
   store.SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());

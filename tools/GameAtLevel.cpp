@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/storage/JsonValue.h"
 #include "game/content/LevelFiles.h"
 #include "game/progress/UserProfileConstant.h"
 
@@ -19,13 +18,13 @@ std::unique_ptr<game::GameContent> ContentAtLevel(const std::string& levelText, 
 }
 
 void StartAtLevel(engine::KeyValueStore& store, int levelNumber, bool mechanicsUnlocked) {
-  nlohmann::ordered_json progress = {{"_currentLevel", levelNumber},
-                                     {"_currentLevelWithoutHardCount", levelNumber},
-                                     {"_tutorialProgress", 100},
-                                     {"_levelProgressList", nlohmann::ordered_json::array()},
-                                     {"_mysteryPlateUnlocked", mechanicsUnlocked},
-                                     {"_mysteryTrayUnlocked", mechanicsUnlocked},
-                                     {"_twinPlateUnlocked", mechanicsUnlocked}};
+  engine::Json progress = {{"_currentLevel", levelNumber},
+                           {"_currentLevelWithoutHardCount", levelNumber},
+                           {"_tutorialProgress", 100},
+                           {"_levelProgressList", engine::Json::array()},
+                           {"_mysteryPlateUnlocked", mechanicsUnlocked},
+                           {"_mysteryTrayUnlocked", mechanicsUnlocked},
+                           {"_twinPlateUnlocked", mechanicsUnlocked}};
   store.SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());
 }
 

@@ -1,11 +1,11 @@
 #include "tools/Recipe.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/storage/JsonValue.h"
 
 namespace tools {
 namespace {
 
-using Json = nlohmann::json;
+using Json = engine::Json;
 
 class Reader {
  public:

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/Utf8.h"
+#include "engine/storage/JsonValue.h"
 
 namespace glyph_bake {
 namespace {
@@ -110,8 +109,12 @@ std::vector<ScannedChar> ScanStringLiterals(std::string_view source) {
 
 std::vector<TableChar> ScanStringTable(std::string_view json, std::string* problem) {
   std::vector<TableChar> out;
-  const nlohmann::json table = nlohmann::json::parse(json, nullptr, false);
-  if (table.is_discarded() || !table.is_object()) {
+  engine::Json table;
+  try {
+    table = engine::Json::parse(json);
+  } catch (const engine::Json::parse_error&) {
+  }
+  if (!table.is_object()) {
     *problem = "expected a string table: an object of key to text";
     return out;
   }

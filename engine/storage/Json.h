@@ -35,11 +35,10 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+
+#include "engine/storage/JsonValue.h"
 
 namespace engine {
-
-using Json = nlohmann::ordered_json;
 
 // ---- field lists ----------------------------------------------------------------------------
 
@@ -254,12 +253,12 @@ void ReadComponents(const Json& json, V& out, const char* const (&keys)[N], Read
   if (!json.is_object()) Expected("an object", json);
   for (std::size_t i = 0; i < N; ++i) {
     PathScope scope(context, keys[i]);
-    auto it = json.find(keys[i]);
-    if (it == json.end()) {
+    const Json* found = json.Find(keys[i]);
+    if (!found) {
       if (context.options.missingKeys == MissingKeys::Error) throw Problem{"missing key"};
       continue;
     }
-    JsonCodec<float>::Read(*it, out[static_cast<int>(i)], context);
+    JsonCodec<float>::Read(*found, out[static_cast<int>(i)], context);
   }
 }
 inline constexpr const char* kVec3Keys[] = {"x", "y", "z"};
@@ -325,13 +324,13 @@ struct JsonCodec<R> {
   static void ReadField(const Json& json, R& out, const F& field,
                         json_detail::ReadContext& context) {
     json_detail::PathScope scope(context, field.name);
-    auto it = json.find(field.name);
-    if (it == json.end()) {
+    const Json* found = json.Find(field.name);
+    if (!found) {
       if (context.options.missingKeys == MissingKeys::Error)
         throw json_detail::Problem{"missing key"};
       return;
     }
-    json_detail::Read(*it, out.*(field.member), context);
+    json_detail::Read(*found, out.*(field.member), context);
   }
 };
 
@@ -357,12 +356,12 @@ void FromJson(const Json& json, T& out, const JsonReadOptions& options = {}) {
   out = std::move(value);
 }
 
-// Limits on every JSON text read from outside the code (content files, stored records), checked
-// before the parser builds any value. The parser and the value tree recurse once per level of
-// nesting, so a text nested thousands deep would exhaust the stack; none of our formats nests
-// beyond a handful of levels. The largest bundled file is a few kilobytes; a text beyond the size
-// limit is refused without being parsed (a 200 MB number would take a gigabyte and half a minute).
-inline constexpr int kMaxJsonDepth = 64;  // arrays and objects, one in another
+// Limits on every JSON text read from outside the code (content files, stored records). The
+// parser and the value tree recurse once per level of nesting, so a text nested thousands deep
+// would exhaust the stack; none of our formats nests beyond a handful of levels. The largest
+// bundled file is a few kilobytes; a text beyond the size limit is refused without being parsed
+// (a 200 MB number would take a gigabyte and half a minute).
+inline constexpr int kMaxJsonDepth = Json::kMaxDepth;  // arrays and objects, one in another
 inline constexpr std::size_t kMaxJsonTextBytes = 4 * 1024 * 1024;  // 4 MiB
 
 // Parses `text` as JSON. Throws JsonReadError when it is not valid JSON, is longer than

@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/storage/JsonValue.h"
 #include "engine/storage/TextFile.h"
 
 namespace game {
@@ -35,8 +34,12 @@ StringTables StringTables::FromTexts(const std::vector<TextAsset>& files) {
   for (const TextAsset& file : files) {
     const std::string language = fs::path(file.name).stem().string();
     // The same JSON type as the rest of the content reads, so the page links one parser.
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(file.text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    engine::Json json;
+    try {
+      json = engine::Json::parse(file.text);
+    } catch (const engine::Json::parse_error&) {
+    }
+    if (!json.is_object())
       throw std::runtime_error(file.name + ": expected an object of key to text");
     auto& table = tables.tables_[language];
     for (auto& [key, value] : json.items()) {

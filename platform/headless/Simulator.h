@@ -15,8 +15,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonValue.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/ObservedKeyValueStore.h"
@@ -36,7 +36,7 @@ struct SimulatorOptions {
 
 class Simulator {
  public:
-  using Record = nlohmann::ordered_json;
+  using Record = engine::Json;
   using Sink = std::function<void(const Record&)>;
 
   Simulator(std::unique_ptr<game::GameContent> content, SimulatorOptions options, Sink sink);

@@ -153,7 +153,7 @@ Record Utf8Escaped(const Record& record) {
 std::string JsonLine(const Record& record) {
   try {
     return record.dump();
-  } catch (const nlohmann::json::type_error&) {
+  } catch (const engine::Json::type_error&) {
     // Only text that is not UTF-8 makes dump refuse; the escaped copy always dumps.
     return Utf8Escaped(record).dump();
   }

@@ -161,7 +161,7 @@ std::string Describe(const ArgSyntax& arg) {
 }
 
 // The argument's JSON value, or null when `word` is not of its kind.
-nlohmann::ordered_json Convert(const ArgSyntax& arg, const std::string& word) {
+engine::Json Convert(const ArgSyntax& arg, const std::string& word) {
   switch (arg.kind) {
     case ArgKind::StackIndex:
     case ArgKind::Size: {
@@ -261,7 +261,7 @@ Script ParseScript(std::string_view text, const std::string& source) {
                         words[0] + ": must come before every action that runs the game");
     }
     if (syntax->startsGame) gameHasRun = true;
-    ScriptAction action{syntax->verb, lineNumber, nlohmann::ordered_json::object()};
+    ScriptAction action{syntax->verb, lineNumber, engine::Json::object()};
     for (std::size_t i = 0; i < count; ++i) {
       const ArgSyntax& arg = syntax->args[i];
       auto value = Convert(arg, words[i + 1]);

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/storage/JsonValue.h"
 
 namespace platform {
 
@@ -21,7 +21,7 @@ namespace platform {
 struct ScriptAction {
   std::string verb;
   int line = 0;  // 1-based line of the script it came from
-  nlohmann::ordered_json args = nlohmann::ordered_json::object();
+  engine::Json args = engine::Json::object();
 };
 
 struct Script {

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/storage/JsonValue.h"
 #include "game/content/LevelFiles.h"
 #include "game/level/LevelManager.h"
 #include "game/solver/Solver.h"
@@ -62,7 +62,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
   }
   // The clock the window and the page give the hint (platform/app/App.cpp).
   const std::function<double()> clock = [] { return emscripten_get_now(); };
-  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+  engine::Json boards = engine::Json::array();
   for (const auto& [board, state] : asked) {
     SolveInSteps search(model, state, options);
     double total = 0.0, worst = 0.0;
@@ -85,6 +85,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
                       {"states", search.solution().states},
                       {"verdict", static_cast<int>(search.solution().verdict)}});
   }
-  text = nlohmann::ordered_json{{"level", level}, {"boards", boards}}.dump();
+  text = engine::Json{{"level", level}, {"boards", boards}}.dump();
   return text.c_str();
 }

@@ -8,7 +8,6 @@
 
 #include <emscripten.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Rect.h"
 #include "engine/schedule/Scheduler.h"
+#include "engine/storage/JsonValue.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
@@ -36,14 +36,14 @@ namespace {
 using platform::web::WebGame;
 
 // Screen pixels (origin bottom left) to page CSS pixels (origin top left).
-nlohmann::ordered_json OnPage(const WebGame& game, glm::vec2 screen) {
+engine::Json OnPage(const WebGame& game, glm::vec2 screen) {
   const auto& canvas = game.canvas();
   double k = canvas.pixelsPerCssPixel;
   return {{"x", screen.x / k}, {"y", (canvas.height - screen.y) / k}};
 }
 
-nlohmann::ordered_json Stacks(WebGame& game, bool withTop) {
-  nlohmann::ordered_json stacks = nlohmann::ordered_json::array();
+engine::Json Stacks(WebGame& game, bool withTop) {
+  engine::Json stacks = engine::Json::array();
   for (const auto& booked : game.stacks().entries()) {
     const game::Plate* stack = booked.plate.get();
     if (!stack || stack->isClicked || !stack->gameObject()->activeInHierarchy()) {
@@ -53,10 +53,10 @@ nlohmann::ordered_json Stacks(WebGame& game, bool withTop) {
     glm::vec3 point = stack->transform()->position();
     if (stack->b_collider) point = stack->transform()->TransformPoint(stack->b_collider->center);
     glm::vec3 screen = game.app().refs().camera->WorldToScreenPoint(point);
-    nlohmann::ordered_json entry = OnPage(game, {screen.x, screen.y});
+    engine::Json entry = OnPage(game, {screen.x, screen.y});
     entry["playable"] = stack->IsPlayable();
     if (withTop) {
-      nlohmann::ordered_json top = nlohmann::ordered_json::array();
+      engine::Json top = engine::Json::array();
       if (auto* input = game.app().refs().inputManager) {
         for (glm::vec2 p : input->VisibleTopPoints(*stack)) top.push_back(OnPage(game, p));
       }
@@ -68,7 +68,7 @@ nlohmann::ordered_json Stacks(WebGame& game, bool withTop) {
 }
 
 // A rectangle in screen pixels (origin bottom left) as page CSS pixels: left, top, width, height.
-nlohmann::ordered_json RectOnPage(const WebGame& game, const engine::Rect& r) {
+engine::Json RectOnPage(const WebGame& game, const engine::Rect& r) {
   const double k = game.canvas().pixelsPerCssPixel;
   return {{"x", r.x / k},
           {"y", (game.canvas().height - r.yMax()) / k},
@@ -77,8 +77,8 @@ nlohmann::ordered_json RectOnPage(const WebGame& game, const engine::Rect& r) {
 }
 
 // How the board is framed, where the level 1 hand and hint are, and which dock is the reserve.
-nlohmann::ordered_json Layout(WebGame& game) {
-  nlohmann::ordered_json layout = nlohmann::ordered_json::object();
+engine::Json Layout(WebGame& game) {
+  engine::Json layout = engine::Json::object();
   auto& refs = game.app().refs();
   if (auto* framing = refs.boardFraming) {
     layout["play"] = RectOnPage(game, framing->PlayArea());
@@ -99,12 +99,12 @@ nlohmann::ordered_json Layout(WebGame& game) {
     }
     layout["pointed"] = pointed;
   }
-  nlohmann::ordered_json docks = nlohmann::ordered_json::array();
+  engine::Json docks = engine::Json::array();
   if (auto* core = refs.coreGameplay) {
     for (std::size_t i = 0; i < core->docks.size(); ++i) {
       if (!core->docks[i]) continue;
       const glm::vec3 at = refs.camera->WorldToScreenPoint(core->docks[i]->transform()->position());
-      nlohmann::ordered_json dock = OnPage(game, {at.x, at.y});
+      engine::Json dock = OnPage(game, {at.x, at.y});
       dock["reserve"] = static_cast<int>(i) == core->maxItemsForQueue - 1;
       docks.push_back(dock);
     }
@@ -114,8 +114,8 @@ nlohmann::ordered_json Layout(WebGame& game) {
 }
 
 // Every control on screen by name (the first of a name, as Scene::Find sees it).
-nlohmann::ordered_json Controls(WebGame& game) {
-  nlohmann::ordered_json controls = nlohmann::ordered_json::object();
+engine::Json Controls(WebGame& game) {
+  engine::Json controls = engine::Json::object();
   for (const char* name :
        {"NextButton", "SettingsButton", "ToggleSFX", "ToggleHaptic", "ResumeButton", "ReplayButton",
         "ContinueButton", "PlayButton", "QuitButton", "ToggleColorSymbols", "LanguageButton",
@@ -140,7 +140,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_test_state(int detail) {
   const bool withTop = (detail & 1) != 0;
   if (answeredAt == game->changes() && answeredDetail == (withTop ? 1 : 0)) return text.c_str();
   auto* manager = game->app().refs().levelManager;
-  nlohmann::ordered_json state = {
+  engine::Json state = {
       {"frames", game->frames()},
       {"drawnFrames", game->drawnFrames()},
       // Something still moves or waits: a test taps again only once the board is at rest.

@@ -48,7 +48,7 @@ void PlayInvariants::Violation(const std::string& what) {
   violations_.push_back(text.str());
 }
 
-void PlayInvariants::OnRecord(const nlohmann::ordered_json& record) {
+void PlayInvariants::OnRecord(const engine::Json& record) {
   if (record.contains("t") && record["t"].is_number()) time_ = record["t"].get<double>();
   const std::string type = record.value("type", "");
   if (type == "log") {

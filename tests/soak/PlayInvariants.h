@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Object.h"
+#include "engine/storage/JsonValue.h"
 #include "game/content/ColorType.h"
 #include "game/content/ProcessedLevelData.h"
 
@@ -35,7 +34,7 @@ class PlayInvariants {
   explicit PlayInvariants(const game::ProcessedLevelData& level);
 
   // Every record the simulator emits, in order.
-  void OnRecord(const nlohmann::ordered_json& record);
+  void OnRecord(const engine::Json& record);
   // After every frame, once its records are out.
   void AfterFrame(platform::HeadlessGame& game);
 

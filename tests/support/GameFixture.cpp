@@ -1,7 +1,6 @@
 #include "tests/support/GameFixture.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/storage/JsonValue.h"
 #include "game/content/LevelFiles.h"
 #include "game/gameplay/CoreGameplay.h"
 #include "game/level/LevelManager.h"
@@ -14,13 +13,11 @@ GameFixture::GameFixture(GameSetup setup) {
   log_ = std::make_unique<engine::RecordingLogSink>();
   engine::KeyValueStore* store = setup.store ? setup.store : &store_;
   if (setup.startLevel > 0) {
-    nlohmann::ordered_json progress = {{"_currentLevel", setup.startLevel},
-                                       {"_currentLevelWithoutHardCount", setup.startLevel},
-                                       {"_tutorialProgress", 100},
-                                       {"_levelProgressList", nlohmann::ordered_json::array()},
-                                       {"_mysteryPlateUnlocked", false},
-                                       {"_mysteryTrayUnlocked", false},
-                                       {"_twinPlateUnlocked", false}};
+    engine::Json progress = {
+        {"_currentLevel", setup.startLevel}, {"_currentLevelWithoutHardCount", setup.startLevel},
+        {"_tutorialProgress", 100},          {"_levelProgressList", engine::Json::array()},
+        {"_mysteryPlateUnlocked", false},    {"_mysteryTrayUnlocked", false},
+        {"_twinPlateUnlocked", false}};
     store->SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());
   }
   std::unique_ptr<game::GameContent> content;
@@ -66,22 +63,22 @@ std::string GameFixture::LevelJson(const std::string& name, int stackSize, int m
                                    const std::vector<TraySpec>& trays,
                                    const std::vector<StackSpec>& stacks,
                                    const std::vector<std::string>& targets) {
-  nlohmann::ordered_json level;
+  engine::Json level;
   level["levelNumber"] = name;
   level["boxSize"] = static_cast<int>(trays.size());
   level["stackSize"] = stackSize;
   level["matchQuantity"] = matchQuantity;
-  level["allPlates"] = nlohmann::ordered_json::array();
+  level["allPlates"] = engine::Json::array();
   for (auto& s : stacks) {
     level["allPlates"].push_back({{"color", s.color},
                                   {"stackSize", s.size ? s.size : stackSize},
                                   {"isMystery", s.mystery},
                                   {"isTwin", s.twin}});
   }
-  level["allTargets"] = nlohmann::ordered_json::array();
+  level["allTargets"] = engine::Json::array();
   for (auto& t : targets)
     level["allTargets"].push_back({{"color", t}, {"quantity", matchQuantity}});
-  level["allTrays"] = nlohmann::ordered_json::array();
+  level["allTrays"] = engine::Json::array();
   int idx = 0;
   for (auto& t : trays) {
     level["allTrays"].push_back({{"idx", idx++},

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/JsonValue.h"
 
 // clang-format off
 // The browser side. Each call that answers with text leaves it in Module.tfStorageText and
@@ -237,12 +237,11 @@ std::optional<LocalStorageKeyValueStore::Value> LocalStorageKeyValueStore::ReadF
 }
 
 bool LocalStorageKeyValueStore::WriteChanges(const Changes& changes, std::string& error) {
-  nlohmann::ordered_json text = nlohmann::ordered_json::object();
-  for (auto& [key, value] : changes)
-    text[key] = value ? nlohmann::ordered_json(Encode(*value)) : nullptr;
+  engine::Json text = engine::Json::object();
+  for (auto& [key, value] : changes) text[key] = value ? engine::Json(Encode(*value)) : nullptr;
   // Text that is not UTF-8 cannot be held by the browser's strings; it is stored with the bad
   // bytes replaced rather than failing the whole flush.
-  std::string dumped = text.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string dumped = text.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   int failure = tf_storage_write(prefix_.c_str(), dumped.c_str());
   if (failure != 0) {
     error = "browser storage refused the changes (" + CopyText(failure) + ")";

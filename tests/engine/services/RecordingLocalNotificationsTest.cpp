@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/services/RecordingLocalNotifications.h"
+#include "engine/storage/JsonValue.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 
 #if !defined(__EMSCRIPTEN__)
@@ -83,8 +83,7 @@ TEST_F(RecordingLocalNotificationsTest, ScheduleRoundTripsThroughTheStore) {
   EXPECT_EQ(later.Channels(), (std::vector<NotificationChannel>{Channel()}));
 
   // The stored text is a JSON list with the documented keys, in order.
-  auto stored =
-      nlohmann::ordered_json::parse(store.GetString(RecordingLocalNotifications::kScheduledKey));
+  auto stored = engine::Json::parse(store.GetString(RecordingLocalNotifications::kScheduledKey));
   ASSERT_TRUE(stored.is_array());
   std::vector<std::string> keys;
   for (auto& [k, v] : stored[0].items()) keys.push_back(k);

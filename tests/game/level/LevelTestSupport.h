@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/storage/JsonValue.h"
 #include "tests/support/GameFixture.h"
 
 namespace level_tests {
@@ -35,9 +34,8 @@ inline std::string SmallLevel(const std::string& name) {
 }
 
 // `level` with allPlates[index].stackSize replaced (by a number, or anything else).
-inline std::string WithStackSize(const std::string& level, int index,
-                                 const nlohmann::ordered_json& size) {
-  auto json = nlohmann::ordered_json::parse(level);
+inline std::string WithStackSize(const std::string& level, int index, const engine::Json& size) {
+  auto json = engine::Json::parse(level);
   json["allPlates"][static_cast<std::size_t>(index)]["stackSize"] = size;
   return json.dump(2);
 }
@@ -52,9 +50,9 @@ inline GameSetup Files(std::vector<std::string> levels, int startLevel = 0) {
 
 // A progress record with both counters set.
 inline std::string Progress(int currentLevel, int withoutHardCount) {
-  nlohmann::ordered_json progress = {
+  engine::Json progress = {
       {"_currentLevel", currentLevel},  {"_currentLevelWithoutHardCount", withoutHardCount},
-      {"_tutorialProgress", 100},       {"_levelProgressList", nlohmann::ordered_json::array()},
+      {"_tutorialProgress", 100},       {"_levelProgressList", engine::Json::array()},
       {"_mysteryPlateUnlocked", false}, {"_mysteryTrayUnlocked", false},
       {"_twinPlateUnlocked", false}};
   return progress.dump();

@@ -148,7 +148,7 @@ TEST(ColorSymbolsTest, TheAidChangesNothingInTheRules) {
     options.store = &store;
     sim_test::SimRun run({}, options);
     run.Run("settle\ntap 3\ntap 0\ntap 2\ntap 1\nsettle\n");
-    nlohmann::ordered_json state = run.state();
+    engine::Json state = run.state();
     EXPECT_EQ(state["switches"]["colorSymbols"], aid);
     state.erase("switches");
     state.erase("t");

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/storage/JsonValue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/Plate.h"
@@ -56,9 +55,9 @@ Answer AskHint(GameFixture& f) {
 
 // Progress that starts at `level` with every milestone seen, so no panel covers the board.
 void StartAt(engine::KeyValueStore& store, int level) {
-  nlohmann::ordered_json progress = {
+  engine::Json progress = {
       {"_currentLevel", level},        {"_currentLevelWithoutHardCount", level},
-      {"_tutorialProgress", 100},      {"_levelProgressList", nlohmann::ordered_json::array()},
+      {"_tutorialProgress", 100},      {"_levelProgressList", engine::Json::array()},
       {"_mysteryPlateUnlocked", true}, {"_mysteryTrayUnlocked", true},
       {"_twinPlateUnlocked", true}};
   store.SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/storage/JsonValue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,8 +25,8 @@ engine::Button* ButtonIn(engine::GameObject& panel, const std::string& name) {
   return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
 }
 
-nlohmann::json StoredProgress(engine::KeyValueStore& store) {
-  return nlohmann::json::parse(
+engine::Json StoredProgress(engine::KeyValueStore& store) {
+  return engine::Json::parse(
       store.FindString(game::UserProfileConstant::KeyUserProgress).value_or("{}"));
 }
 
@@ -184,13 +183,13 @@ TEST(UIManagerTest, MilestoneIsShownOnceAcrossReplaysAndRuns) {
 TEST(UIManagerTest, MilestoneCountsHardLevelsSoItOpensOnTheLevelShownAsSeven) {
   engine::MemoryKeyValueStore store;
   // One hard level won before: the current level is 8, the number shown is 7.
-  nlohmann::ordered_json progress = {{"_currentLevel", 8},
-                                     {"_currentLevelWithoutHardCount", 7},
-                                     {"_tutorialProgress", 100},
-                                     {"_levelProgressList", nlohmann::ordered_json::array()},
-                                     {"_mysteryPlateUnlocked", false},
-                                     {"_mysteryTrayUnlocked", false},
-                                     {"_twinPlateUnlocked", false}};
+  engine::Json progress = {{"_currentLevel", 8},
+                           {"_currentLevelWithoutHardCount", 7},
+                           {"_tutorialProgress", 100},
+                           {"_levelProgressList", engine::Json::array()},
+                           {"_mysteryPlateUnlocked", false},
+                           {"_mysteryTrayUnlocked", false},
+                           {"_twinPlateUnlocked", false}};
   store.SetString(game::UserProfileConstant::KeyUserProgress, progress.dump());
   GameSetup setup;
   setup.store = &store;

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonValue.h"
 #include "game/content/LevelFiles.h"
 #include "platform/headless/SimulatorProgram.h"
 
@@ -68,11 +68,11 @@ struct ProgramRun {
   int status = -1;
   std::string out, err;
   // The output's lines parsed as JSON (for --json runs).
-  std::vector<nlohmann::ordered_json> Records() const {
-    std::vector<nlohmann::ordered_json> records;
+  std::vector<engine::Json> Records() const {
+    std::vector<engine::Json> records;
     std::istringstream lines(out);
     std::string line;
-    while (std::getline(lines, line)) records.push_back(nlohmann::ordered_json::parse(line));
+    while (std::getline(lines, line)) records.push_back(engine::Json::parse(line));
     return records;
   }
 };
@@ -116,16 +116,16 @@ struct SimRun {
     simulator =
         std::make_unique<platform::Simulator>(std::move(content), options, collected.sink());
   }
-  const std::vector<nlohmann::ordered_json>& Run(const std::string& script) {
+  const std::vector<engine::Json>& Run(const std::string& script) {
     simulator->Run(platform::ParseScript(script, "test.sim"));
     return collected.records;
   }
-  const std::vector<nlohmann::ordered_json>& records() const { return collected.records; }
-  const nlohmann::ordered_json& state() const { return collected.records.back(); }
+  const std::vector<engine::Json>& records() const { return collected.records; }
+  const engine::Json& state() const { return collected.records.back(); }
 
   // The records of one type, or of one type whose `key` has `value`.
-  std::vector<nlohmann::ordered_json> Of(const std::string& type) const {
-    std::vector<nlohmann::ordered_json> out;
+  std::vector<engine::Json> Of(const std::string& type) const {
+    std::vector<engine::Json> out;
     for (const auto& r : collected.records) {
       if (r["type"] == type) out.push_back(r);
     }
@@ -134,12 +134,11 @@ struct SimRun {
   // Names of the event hub fires, in order.
   std::vector<std::string> Events() const {
     std::vector<std::string> names;
-    for (const auto& r : Of("event")) names.push_back(r["name"]);
+    for (const auto& r : Of("event")) names.push_back(r["name"].get<std::string>());
     return names;
   }
   // Index of the first record matching, or -1.
-  int IndexOf(const std::string& type, const std::string& key,
-              const nlohmann::ordered_json& value) const {
+  int IndexOf(const std::string& type, const std::string& key, const engine::Json& value) const {
     for (std::size_t i = 0; i < collected.records.size(); ++i) {
       const auto& r = collected.records[i];
       if (r["type"] == type && r.contains(key) && r[key] == value) return static_cast<int>(i);

@@ -19,14 +19,13 @@ namespace {
 
 // Reminder settings with one delay and shuffling off, so the fire time of that delay can be read.
 std::string OneDelaySettings(const TempDir& dir, int hours) {
-  nlohmann::ordered_json s = {
-      {"channelId", "test"},
-      {"chanelName", "Test"},
-      {"channelDescription", "Test"},
-      {"isShuffleNotificationData", false},
-      {"androidNotifications", {{{"title", "t"}, {"text", "x"}}}},
-      {"timeRanges", {{{"min", 10}, {"max", 13}}, {{"min", 18}, {"max", 21}}}},
-      {"notificationTimes", {hours}}};
+  engine::Json s = {{"channelId", "test"},
+                    {"chanelName", "Test"},
+                    {"channelDescription", "Test"},
+                    {"isShuffleNotificationData", false},
+                    {"androidNotifications", {{{"title", "t"}, {"text", "x"}}}},
+                    {"timeRanges", {{{"min", 10}, {"max", 13}}, {{"min", 18}, {"max", 21}}}},
+                    {"notificationTimes", {hours}}};
   return dir.Write("NotificationSettings.json", s.dump());
 }
 

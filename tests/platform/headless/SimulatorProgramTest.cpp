@@ -38,7 +38,7 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
   TempDir dir;
   auto levels = sim_test::WriteLevels(dir, {TinyLevel()});
   std::string badScript = dir.Write("bad.sim", "settle\n\nwait 1\ntap x\n");
-  auto level = nlohmann::ordered_json::parse(TinyLevel());
+  auto level = engine::Json::parse(TinyLevel());
   level["allPlates"][2]["stackSize"] = "three";
   std::string badLevels = dir.Write("bad/1.json", level.dump());
   level["allPlates"][2]["stackSize"] = 2147483647;
@@ -53,7 +53,7 @@ TEST(SimulatorProgramTest, BadInputEndsWithStatusTwoAndAMessageNamingIt) {
   std::string badSettings = dir.Write("settings.json", R"({"notificationTimes":"soon"})");
   // Nested 20,000 deep (40 KB), where the readers once ran out of stack.
   const std::string deep = std::string(20'000, '[') + std::string(20'000, ']');
-  level = nlohmann::ordered_json::parse(TinyLevel());
+  level = engine::Json::parse(TinyLevel());
   level["allPlates"][2]["stackSize"] = 3;
   text = level.dump();
   std::string deepLevels = dir.Write("deep/1.json", "{\"notes\":" + deep + "," + text.substr(1));

@@ -69,7 +69,7 @@ TEST(SimulatorTest, ABundledLevelPlayedToAWin) {
   EXPECT_EQ(state["level"]["file"], 1);
   EXPECT_TRUE(state["targets"].empty());
   for (const auto& s : state["stacks"]) EXPECT_TRUE(s["played"].get<bool>()) << s.dump();
-  auto progress = nlohmann::json::parse(state["progress"].get<std::string>());
+  auto progress = engine::Json::parse(state["progress"].get<std::string>());
   EXPECT_EQ(progress["_currentLevel"], 2);
   // The progress was written, and flushed, as it changed.
   int write = run.IndexOf("store", "key", "UserProgressData");
@@ -81,10 +81,10 @@ TEST(SimulatorTest, ABundledLevelPlayedToAWin) {
 TEST(SimulatorTest, AWinStoresBothLevelCountersInOneFlushedWrite) {
   SimRun run;
   run.Run(ReadSolution(1));
-  std::vector<nlohmann::json> written;
+  std::vector<engine::Json> written;
   for (const auto& r : run.Of("store")) {
     if (r["op"] == "SetString" && r["key"] == "UserProgressData")
-      written.push_back(nlohmann::json::parse(r["value"].get<std::string>()));
+      written.push_back(engine::Json::parse(r["value"].get<std::string>()));
   }
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(written[0]["_currentLevel"], 2);
@@ -179,7 +179,8 @@ TEST(SimulatorTest, ReplayClearsTheBoardAndRebuildsTheSameLayout) {
   int replay = run.IndexOf("action", "action", "replay");
   std::vector<std::string> after;
   for (std::size_t i = static_cast<std::size_t>(replay); i < run.records().size(); ++i) {
-    if (run.records()[i]["type"] == "event") after.push_back(run.records()[i]["name"]);
+    if (run.records()[i]["type"] == "event")
+      after.push_back(run.records()[i]["name"].get<std::string>());
   }
   EXPECT_EQ(after,
             (std::vector<std::string>{"ActionRestartGame", "ActionGameReset", "ActionStartGame"}));

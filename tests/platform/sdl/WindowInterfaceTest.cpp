@@ -199,6 +199,6 @@ TEST(WindowInterfaceTest, QuitOnTheExitPanelEndsTheProgram) {
   ASSERT_TRUE(opened) << opened.error;
   const auto stored = opened.store->FindString(game::UserProfileConstant::KeyUserProgress);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(nlohmann::json::parse(*stored)["_currentLevel"],
-            nlohmann::json::parse(window_test::ProgressAt(3))["_currentLevel"]);
+  EXPECT_EQ(engine::Json::parse(*stored)["_currentLevel"],
+            engine::Json::parse(window_test::ProgressAt(3))["_currentLevel"]);
 }
