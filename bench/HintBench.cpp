@@ -80,12 +80,12 @@ void AnswerOverBundledBoards(benchmark::State& state, bool pruned) {
         const auto solution = game::solver::Solve(board.model, board.states[i], options);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(solution.taps.data());
-          std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
-                       (unsigned long long)solution.states,
-                       std::chrono::duration<double, std::milli>(end - begin).count());
-          std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
-                       (unsigned long long)solution.states,
-                       std::chrono::duration<double, std::milli>(end - begin).count());
+        std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
+                     (unsigned long long)solution.states,
+                     std::chrono::duration<double, std::milli>(end - begin).count());
+        std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
+                     (unsigned long long)solution.states,
+                     std::chrono::duration<double, std::milli>(end - begin).count());
         answers.push_back(
             {std::chrono::duration<double, std::milli>(end - begin).count(), solution.verdict,
              solution.states,

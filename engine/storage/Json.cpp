@@ -24,26 +24,7 @@ JsonReadError::JsonReadError(std::string file, std::string path, std::string pro
 
 namespace json_detail {
 
-std::string Describe(const Json& value) {
-  switch (value.type()) {
-    case Json::Type::Null:
-      return "null";
-    case Json::Type::Object:
-      return "an object";
-    case Json::Type::Array:
-      return "an array";
-    case Json::Type::String:
-      return "a string";
-    case Json::Type::Boolean:
-      return "a boolean";
-    case Json::Type::Integer:
-    case Json::Type::Unsigned:
-      return "an integer";
-    case Json::Type::Float:
-      return "a number with a fraction";
-  }
-  return "a value of no JSON type";
-}
+std::string Describe(const Json& value) { return DescribeJsonType(value.type()); }
 
 void Expected(const char* what, const Json& value) {
   throw Problem{std::string("expected ") + what + ", found " + Describe(value)};

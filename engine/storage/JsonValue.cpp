@@ -9,9 +9,8 @@
 #include <cstring>
 
 namespace engine {
-namespace {
 
-const char* TypeName(Json::Type type) {
+const char* DescribeJsonType(Json::Type type) {
   switch (type) {
     case Json::Type::Null:
       return "null";
@@ -31,8 +30,6 @@ const char* TypeName(Json::Type type) {
   }
   return "a value of no JSON type";
 }
-
-}  // namespace
 
 // ---- life cycle -----------------------------------------------------------------------------
 
@@ -159,7 +156,7 @@ Json Json::object() {
 // ---- reading values -------------------------------------------------------------------------
 
 void Json::TypeError(const char* what) const {
-  throw JsonTypeError(std::string("expected ") + what + ", found " + TypeName(type_));
+  throw JsonTypeError(std::string("expected ") + what + ", found " + DescribeJsonType(type_));
 }
 
 bool Json::GetBool() const {

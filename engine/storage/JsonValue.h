@@ -325,4 +325,7 @@ T Json::get() const {
   }
 }
 
+// A value's type as messages name it: "null", "an object", "an integer", "a string" ...
+const char* DescribeJsonType(Json::Type type);
+
 }  // namespace engine

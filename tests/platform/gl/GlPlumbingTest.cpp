@@ -101,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadShaderCase>& info) { return info.param.name; });
 
 TEST_F(GlPlumbingTest, ProgramsBuiltTogetherNameTheFirstThatFailsAndKeepNone) {
-  const char* broken = "#version 300 es\nprecision mediump float;\nout vec4 c;\n"
-                       "void main() { c = undeclaredThing; }";
+  const char* broken =
+      "#version 300 es\nprecision mediump float;\nout vec4 c;\n"
+      "void main() { c = undeclaredThing; }";
   GlProgram first, second, third;
   std::string error;
   EXPECT_FALSE(platform::gl::BuildPrograms({{&first, "first", kVertex, kTextured},
@@ -114,9 +115,8 @@ TEST_F(GlPlumbingTest, ProgramsBuiltTogetherNameTheFirstThatFailsAndKeepNone) {
   EXPECT_EQ(first.id() + second.id() + third.id(), 0u);
 
   error.clear();
-  ASSERT_TRUE(platform::gl::BuildPrograms({{&first, "first", kVertex, kTextured},
-                                           {&second, "second", kVertex, kTextured}},
-                                          &error))
+  ASSERT_TRUE(platform::gl::BuildPrograms(
+      {{&first, "first", kVertex, kTextured}, {&second, "second", kVertex, kTextured}}, &error))
       << error;
   EXPECT_NE(first.id(), 0u);
   EXPECT_NE(second.id(), 0u);
