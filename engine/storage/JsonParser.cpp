@@ -151,18 +151,23 @@ class Parser {
         openKey_[depth_ - 1] = nullptr;
       }
       Value(*target);
-      SkipSpace();
-      if (at_ < text_.size() && text_[at_] == ',') {
-        ++at_;
-        continue;
-      }
-      if (at_ < text_.size() && text_[at_] == '}') {
-        ++at_;
-        break;
-      }
-      Fail("expected ',' or '}' after the member, found " + Found());
+      if (!MoreAfter('}', "member")) break;
     }
     --depth_;
+  }
+
+  // After a member or an element: true past a ',' (another follows), false past `close`.
+  bool MoreAfter(char close, const char* what) {
+    SkipSpace();
+    if (at_ < text_.size() && text_[at_] == ',') {
+      ++at_;
+      return true;
+    }
+    if (at_ < text_.size() && text_[at_] == close) {
+      ++at_;
+      return false;
+    }
+    Fail(std::string("expected ',' or '") + close + "' after the " + what + ", found " + Found());
   }
 
   void Array(Json& out) {
@@ -178,16 +183,7 @@ class Parser {
     while (true) {
       elements.emplace_back();
       Value(elements.back());
-      SkipSpace();
-      if (at_ < text_.size() && text_[at_] == ',') {
-        ++at_;
-        continue;
-      }
-      if (at_ < text_.size() && text_[at_] == ']') {
-        ++at_;
-        break;
-      }
-      Fail("expected ',' or ']' after the element, found " + Found());
+      if (!MoreAfter(']', "element")) break;
     }
     --depth_;
   }

@@ -598,7 +598,7 @@ class Writer {
         Double(json.get<double>());
         break;
       case Json::Type::String:
-        String(json.get<std::string>());
+        String(json.get_ref<const std::string&>());
         break;
       case Json::Type::Array: {
         const Json::Array& array = const_cast<Json&>(json).MutableArray();
