@@ -255,6 +255,13 @@ void HintManager::SearchOnce() {
   if (done) Deliver();
 }
 
+bool HintManager::SearchInSpareTime(double millis) {
+  if (!WantsSpareTime()) return false;
+  SearchFrame(*search_, statesPerFrame, searchClock, millis);
+  searched_ = search_->solution().states;
+  return !search_->done();
+}
+
 void HintManager::Deliver() {
   const solver::Solution solution = search_->solution();
   search_.reset();

@@ -2,7 +2,9 @@
 // The hint: a control on the board from level 4 on that points, with the tutorial's hand, at the
 // next tap of a winning order from the board as it stands. The order comes from the solver
 // (game/solver) run on the model of the level as built and the state of the board at rest; the
-// search is spread over frames, a budget of states per frame, so no frame waits for it.
+// search is spread over frames, a budget of states per frame, so no frame waits for it. Between
+// frames, a front-end may give it the time it has to spare (SearchInSpareTime), in slices short
+// enough that a touch is still answered at once.
 //
 // Its answers are honest: a winning order found points at its first tap; a search that covered
 // every order and found none opens the no-win panel with Retry; a search that ran out of its state
@@ -71,6 +73,12 @@ class HintManager : public engine::Component {
                           const std::function<double()>& clock, double millisPerFrame);
   // The states the last search asked for has visited so far (all of them once it answered).
   std::uint64_t searchedStates() const { return searched_; }
+  // Whether a search is under way that time between frames would bring on.
+  bool WantsSpareTime() const { return search_ && !search_->done() && searchClock; }
+  // Goes on with a search under way for `millis` of searchClock's time, between frames; answers
+  // whether it still wants more. Its answer is shown by the next frame, as a frame's own share's
+  // is. Nothing without a clock (headless runs search by frames only, so that they repeat).
+  bool SearchInSpareTime(double millis);
 
   // The hint control's click: asks for a hint from the board as it stands (or as it settles).
   // Nothing while an answer is on its way or on screen, nor when the control is not shown.

@@ -140,6 +140,14 @@ void App::Step(const AppEvents& events, double dt) {
   if (audio_) audio_->Update(dt);
 }
 
+bool App::WantsSpareTime() const {
+  return refs_.hintManager && refs_.hintManager->WantsSpareTime();
+}
+
+bool App::UseSpareTime(double millis) {
+  return refs_.hintManager && refs_.hintManager->SearchInSpareTime(millis);
+}
+
 void App::FocusChanged(bool focused) {
   if (started_) {
     game::FocusChanged(refs_, focused);

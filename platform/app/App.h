@@ -69,6 +69,11 @@ class App {
   // or focus change or a lost picture came in, or nothing has been drawn yet. At rest it is false
   // and what is on screen is still right, so a front-end draws nothing.
   bool NeedsDraw() const { return needsDraw_; }
+  // Work that time left over between frames brings on (the hint's search): whether there is any,
+  // and doing it for up to `millis` milliseconds, answering whether more is wanted. What it
+  // changes is shown by the next frame. Headless runs on the fixed clock have none.
+  bool WantsSpareTime() const;
+  bool UseSpareTime(double millis);
   // Draws the current state again without stepping (for a screenshot of what is on screen).
   void Redraw(int framebufferWidth, int framebufferHeight);
   // The game asked to end (its quit control, or a close request that went that way).

@@ -66,7 +66,15 @@ void PlayByHand(SdlWindow& window, App& app) {
       shown = true;
     }
     auto spent = Clock::now() - now;
-    if (spent < frame / 2) std::this_thread::sleep_for(frame - spent);
+    if (spent < frame / 2) {
+      // The frame's time left over goes to the game's work between frames (the hint's search),
+      // short of a margin for the next frame's own work, and the rest is slept.
+      const auto margin = std::chrono::milliseconds(3);
+      if (app.WantsSpareTime())
+        app.UseSpareTime(std::chrono::duration<double, std::milli>(frame - spent - margin).count());
+      spent = Clock::now() - now;
+      if (spent < frame) std::this_thread::sleep_for(frame - spent);
+    }
   }
 }
 

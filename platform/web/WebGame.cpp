@@ -27,18 +27,19 @@ EM_JS(void, tf_console_write, (int level, const char* text), {
 EM_JS(void, tf_page_watch_hide, (), {
   addEventListener("pagehide", function() { _tf_web_page_hidden(); });
 });
-// The sound bank is made in the page's idle time between frames, a few milliseconds at a time,
-// until the game's step answers that it is done. Where the browser has no idle callbacks, a
-// short timer takes their place.
-EM_JS(void, tf_page_sound_in_idle_time, (), {
+// Work done in the page's idle time between frames, a few milliseconds at a time, until its step
+// answers that it is done: the sound bank (job 0) and the hint's search (job 1). Where the browser
+// has no idle callbacks, a short timer takes their place. `timeout` bounds the wait for idle time
+// on a busy page.
+EM_JS(void, tf_page_in_idle_time, (int job, int timeout), {
   var idle = globalThis["requestIdleCallback"];
   function schedule() {
-    if (idle) idle(step, {"timeout" : 250});
-    else setTimeout(step, 20);
+    if (idle) idle(step, {"timeout" : timeout});
+    else setTimeout(step, 4);
   }
   function step(deadline) {
     var ms = deadline ? deadline["timeRemaining"]() : 4;
-    if (!_tf_web_sound_step(Math.max(1, Math.min(ms, 8)))) schedule();
+    if (_tf_web_idle_step(job, Math.max(1, Math.min(ms, 8)))) schedule();
   }
   schedule();
 });
@@ -48,9 +49,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_page_hidden() {
   if (platform::web::WebGame::instance) platform::web::WebGame::instance->OnFocus(false);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int tf_web_sound_step(double milliseconds) {
+// Answers whether the job wants more idle time.
+extern "C" EMSCRIPTEN_KEEPALIVE int tf_web_idle_step(int job, double milliseconds) {
   auto* game = platform::web::WebGame::instance;
-  return !game || game->SoundStep(milliseconds / 1000.0) ? 1 : 0;
+  if (!game) return 0;
+  return (job == 0 ? !game->SoundStep(milliseconds / 1000.0) : game->SpareStep(milliseconds)) ? 1
+                                                                                              : 0;
 }
 
 namespace platform::web {
@@ -165,7 +169,7 @@ void WebGame::FollowCanvas() {
 // made in idle time after that (SoundStep), the music last: nothing holds back the first picture or
 // the first tap, and browsers keep sound silent until the first touch anyway. A sound asked for
 // before its clip is ready is skipped.
-void WebGame::StartSound() { tf_page_sound_in_idle_time(); }
+void WebGame::StartSound() { tf_page_in_idle_time(0, 250); }
 
 bool WebGame::SoundStep(double seconds) {
   ++changes_;
@@ -190,6 +194,16 @@ bool WebGame::SoundStep(double seconds) {
   return done;
 }
 
+// The hint's search gets the idle time between frames as well as its share of each frame, so an
+// answer comes about as soon as the search itself takes, while a touch still waits at most one
+// slice.
+bool WebGame::SpareStep(double milliseconds) {
+  ++changes_;
+  const bool more = !quit_ && app_->UseSpareTime(milliseconds);
+  spareWanted_ = more;
+  return more;
+}
+
 void WebGame::Frame() {
   if (quit_) return;
   ++changes_;
@@ -210,6 +224,10 @@ void WebGame::Frame() {
   stacks_.Refresh(app_->refs().levelManager);
   if (frames_++ == 0) NotifyFirstFrame();
   if (frames_ == 2) StartSound();
+  if (!spareWanted_ && app_->WantsSpareTime()) {
+    spareWanted_ = true;
+    tf_page_in_idle_time(1, 50);
+  }
   if (app_->quitRequested()) ShowQuit();
 }
 

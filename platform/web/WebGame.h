@@ -53,6 +53,9 @@ class WebGame {
   long drawnFrames() const { return drawnFrames_; }
   // Makes more of the sound bank, for about `seconds`; true once all of it is ready.
   bool SoundStep(double seconds);
+  // One slice of idle time for the game's work between frames (App::UseSpareTime); answers whether
+  // more is wanted.
+  bool SpareStep(double milliseconds);
   // Where the start-up went, in milliseconds: reading the content, building the scene, setting up
   // the renderer, the first frame, opening the sound device after it (0 until done), and when
   // (since the page's start) the whole sound bank was ready (0 until then).
@@ -86,7 +89,8 @@ class WebGame {
   StartTimes startTimes_;
   int logSink_ = -1;
   StackBook stacks_;
-  bool quit_ = false;  // the game has quit: frames do nothing more
+  bool quit_ = false;         // the game has quit: frames do nothing more
+  bool spareWanted_ = false;  // idle time is being asked for the game's work between frames
 };
 
 }  // namespace platform::web

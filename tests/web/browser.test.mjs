@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { PHONE, ROOT, gameState, openBrowser, tapControl as tapControlOn, waitForFirstFrame, waitForState, winningTaps } from "./driver.mjs";
+import { PHONE, ROOT, gameState, openBrowser, seedProgressAt, tapControl as tapControlOn, waitForFirstFrame, waitForState, winningTaps } from "./driver.mjs";
 
 const OUT = process.env.TRAYFALL_WEB_TEST_OUT || join(ROOT, "build", "web-test");
 mkdirSync(OUT, { recursive: true });
@@ -149,5 +149,31 @@ test("the browser's back and Escape are the back key, and the page stays", async
   await page.goBack();
   await page.waitForTimeout(300);
   assert.ok((await gameState(page)).frames > 0, "a second back still finds the game");
+  noProblems();
+});
+
+// Level 26 (a hard level: its panel comes first) takes the search at its start a few thousand states, more than one frame's share: the page
+// carries it on between frames until the hand points, and the stack it points at is one the level
+// is won by, so a touch on it plays it.
+test("the hint searches across frames and points at a stack that a touch then plays", async () => {
+  const hinted = await session.browser.newContext(PHONE);
+  try {
+    await seedProgressAt(hinted, 26);
+    const tab = await hinted.newPage();
+    tab.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    await tab.goto(session.url, { waitUntil: "load" });
+    await waitForFirstFrame(tab);
+    let state = await waitForState(tab, "level 26's hard-level panel", (s) => s.level === 26 && !s.busy && s.panels.HardLevelPanel);
+    await tab.touchscreen.tap(state.controls.PlayButton.x, state.controls.PlayButton.y);
+    state = await waitForState(tab, "level 26 at rest", (s) => !s.busy && !s.panels.HardLevelPanel && s.controls.HintButton);
+    await tab.touchscreen.tap(state.controls.HintButton.x, state.controls.HintButton.y);
+    state = await waitForState(tab, "the hand pointing", (s) => s.hint && s.hint.answer === 3, 30000);
+    const stack = state.hint.stack;
+    assert.ok(state.stacks[stack], `the hinted stack ${stack} stands on the board`);
+    await tab.touchscreen.tap(state.stacks[stack].x, state.stacks[stack].y);
+    await waitForState(tab, "the hinted stack played", (s) => s.stacks[stack] === null);
+  } finally {
+    await hinted.close();
+  }
   noProblems();
 });

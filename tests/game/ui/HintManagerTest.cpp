@@ -376,3 +376,54 @@ TEST(HintManagerTest, AFrameSearchesForItsTimeBudgetAndTheAnswerIsTheSame) {
     EXPECT_EQ(timed.states, fixed.states);
   }
 }
+
+// Between frames the search takes the time a front-end has to spare. It visits the same states as
+// the frames alone would and points at the same stack, sooner; its answer waits for the next frame,
+// which is what draws it. Headless, without a clock, there is no such time to take.
+TEST(HintManagerTest, SpareTimeBetweenFramesBringsTheSameAnswerSooner) {
+  constexpr double kRead = 0.25;
+  struct Run {
+    int stack = -1;
+    std::uint64_t states = 0;
+    int frames = 0;
+  };
+  const auto ask = [](double spareMillis) {
+    BundledLevel game(71);  // its start takes a few hundred states
+    GameFixture& f = game.f();
+    double now = 0.0;
+    Hint().searchClock = [&now] { return now += kRead; };
+    Hint().searchMillisPerFrame = 1.0;
+    Run run;
+    if (!Click(f, "HintButton")) return run;
+    for (int frame = 0; frame < 1800; ++frame) {
+      f.Frame();
+      ++run.frames;
+      const Answer a = Hint().answer();
+      if (a != Answer::Waiting && a != Answer::Searching) {
+        run.stack = Hint().hintedStack();
+        run.states = Hint().searchedStates();
+        break;
+      }
+      if (spareMillis > 0.0 && a == Answer::Searching && Hint().WantsSpareTime() &&
+          !Hint().SearchInSpareTime(spareMillis)) {
+        EXPECT_EQ(Hint().answer(), Answer::Searching) << "the answer waits for a frame";
+        EXPECT_FALSE(Hint().WantsSpareTime());
+      }
+    }
+    return run;
+  };
+  const Run framesOnly = ask(0.0);
+  const Run withSpare = ask(10.0);
+  ASSERT_NE(framesOnly.stack, -1);
+  EXPECT_EQ(withSpare.stack, framesOnly.stack);
+  EXPECT_EQ(withSpare.states, framesOnly.states);
+  EXPECT_LT(withSpare.frames * 4, framesOnly.frames) << "11 ms a frame against 1 ms";
+
+  BundledLevel headless(71);
+  Hint().statesPerFrame = HintManager::kStatesPerClockRead;
+  ASSERT_TRUE(Click(headless.f(), "HintButton"));
+  headless.f().Frame();
+  ASSERT_EQ(Hint().answer(), Answer::Searching);
+  EXPECT_FALSE(Hint().WantsSpareTime());
+  EXPECT_FALSE(Hint().SearchInSpareTime(10.0));
+}
