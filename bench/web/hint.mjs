@@ -10,6 +10,7 @@
 //   answer        from the frame that asked to the frame that shows the answer; median, p95 and
 //                 worst over the boards (goals 50 ms and 500 ms), and the worst board
 //   longest share the most one share of the search took (what keeps the page from freezing)
+//   out of time   boards the hint gives up on after its few seconds (HintManager::kMaxSearchMillis)
 // - as headless runs split it, 1,500 states a frame, all at once:
 //   search time   the search's own time, median and worst
 //   no win        boards the search proved lost (the no-win panel)
@@ -56,7 +57,7 @@ async function measure(browser, url, throttle) {
   await waitForFirstFrame(page);
   await waitForState(page, "level 7 at rest, sound made", (s) => !s.busy && s.startMs.soundReady > 0, 120000);
   const answers = [], searches = [];
-  let longestShare = 0, gaveUp = 0, noWin = 0, worst = null;
+  let longestShare = 0, gaveUp = 0, noWin = 0, outOfTime = 0, worst = null;
   for (let level = 1; level <= LEVELS; level++) {
     const result = await page.evaluate(([n, taps, every]) => {
       const M = window.Module;
@@ -97,7 +98,9 @@ async function measure(browser, url, throttle) {
     }, [level, TAPS, EVERY, result.boards.length]);
     result.boards.forEach((b, i) => {
       const { answer, longest, verdict } = shared[i];
-      if (verdict !== b.verdict) throw new Error(`level ${level} board ${b.board}: verdicts differ`);
+      // 3: the search had the hint's time (a few seconds) and the hint says "no hint this time".
+      if (verdict === 3) outOfTime++;
+      else if (verdict !== b.verdict) throw new Error(`level ${level} board ${b.board}: verdicts differ`);
       answers.push(answer);
       searches.push(b.ms);
       longestShare = Math.max(longestShare, longest);
@@ -110,7 +113,7 @@ async function measure(browser, url, throttle) {
   await context.close();
   answers.sort((a, b) => a - b);
   searches.sort((a, b) => a - b);
-  return { answers, searches, longestShare, gaveUp, noWin, worst };
+  return { answers, searches, longestShare, gaveUp, noWin, outOfTime, worst };
 }
 
 const game = await serve(SITE_DIR);
@@ -132,7 +135,7 @@ try {
     console.log(`  longest share ${ms(r.longestShare)}`);
     console.log(`  search time   median ${ms(quantile(r.searches, 0.5))}, worst ${ms(r.searches[r.searches.length - 1])} (1,500 states a frame, all at once)`);
     console.log(`  no win        ${r.noWin}`);
-    console.log(`  gave up       ${r.gaveUp}`);
+    console.log(`  gave up       ${r.gaveUp} out of states; ${r.outOfTime} out of time in the page`);
   }
 } finally {
   await browser.close().catch(() => {});

@@ -247,19 +247,26 @@ void HintManager::StartSearch(solver::State state) {
   search_ =
       std::make_unique<solver::SolveInSteps>(*model_, std::move(state), SearchOptions(maxStates));
   answer_ = Answer::Searching;
+  if (searchClock) searchStarted_ = searchClock();
+}
+
+bool HintManager::OutOfTime() const {
+  return searchClock && searchClock() - searchStarted_ >= maxSearchMillis;
 }
 
 void HintManager::SearchOnce() {
-  const bool done = SearchFrame(*search_, statesPerFrame, searchClock, searchMillisPerFrame);
+  // A search out of time answers as one out of states does: its solution is a GaveUp until done.
+  const bool done =
+      SearchFrame(*search_, statesPerFrame, searchClock, searchMillisPerFrame) || OutOfTime();
   searched_ = search_->solution().states;
   if (done) Deliver();
 }
 
 bool HintManager::SearchInSpareTime(double millis) {
-  if (!WantsSpareTime()) return false;
+  if (!WantsSpareTime() || OutOfTime()) return false;
   SearchFrame(*search_, statesPerFrame, searchClock, millis);
   searched_ = search_->solution().states;
-  return !search_->done();
+  return !search_->done() && !OutOfTime();
 }
 
 void HintManager::Deliver() {

@@ -65,6 +65,11 @@ class HintManager : public engine::Component {
   // One state of a large board can take milliseconds on a slow phone (all its taps are tried), and
   // a clock read costs far less, so the clock is read after every state.
   static constexpr double kSearchMillisPerFrame = 4.0;
+  // With a clock, a search also gives up once this long has passed since it was asked, however
+  // many states are left: on a slow phone a player gets "no hint this time" after a few seconds
+  // rather than a wait of most of a minute. Headless runs keep to the state budget alone.
+  static constexpr double kMaxSearchMillis = 3000.0;
+  double maxSearchMillis = kMaxSearchMillis;
   static constexpr std::uint64_t kStatesPerClockRead = 1;
   std::function<double()> searchClock;
   double searchMillisPerFrame = kSearchMillisPerFrame;
@@ -117,6 +122,8 @@ class HintManager : public engine::Component {
   void StartSearch(solver::State state);
   // The frame's share of the search, and its answer once it is done.
   void SearchOnce();
+  // Whether the search has had its time (never without a clock).
+  bool OutOfTime() const;
   void Deliver();
   // The hand at the first of `taps` on the board `board`; keeps the rest as the plan. False when
   // that stack cannot be pointed at.
@@ -135,6 +142,7 @@ class HintManager : public engine::Component {
   std::optional<solver::State> planBoard_;
   std::unique_ptr<solver::SolveInSteps> search_;
   std::uint64_t searched_ = 0;
+  double searchStarted_ = 0.0;  // searchClock's time when the search started
   double noHintUntil_ = 0.0;
 };
 

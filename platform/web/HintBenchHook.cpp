@@ -119,12 +119,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
 // benchmark calls it in each animation frame and in idle time between frames, as the game shares
 // out the hint's search, and so measures how long an answer takes on a page at rest. A new board
 // starts a new search. `millis` <= 0 stands for a frame's own share, as the hint takes it. Answers
-// -1 for no such board, 0 while searching, else 1 + the verdict.
+// -1 for no such board, 0 while searching, 4 once the search has had the hint's time without an
+// answer, else 1 + the verdict.
 extern "C" EMSCRIPTEN_KEEPALIVE int tf_bench_hint_search(int level, int taps, int every, int board,
                                                          double millis) {
   static std::unique_ptr<AskedBoards> boards;
   static std::unique_ptr<SolveInSteps> search;
   static int searched = -1;
+  static double started = 0.0;
   if (!boards || boards->level != level || boards->taps != taps || boards->every != every) {
     search.reset();
     searched = -1;
@@ -135,10 +137,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tf_bench_hint_search(int level, int taps, in
     searched = board;
     search = std::make_unique<SolveInSteps>(*boards->model, boards->asked[board].second,
                                             game::HintManager::SearchOptions());
+    started = emscripten_get_now();
   }
   const std::function<double()> clock = [] { return emscripten_get_now(); };
   if (millis <= 0.0) millis = game::HintManager::kSearchMillisPerFrame;
   if (!game::HintManager::SearchFrame(*search, game::HintManager::kStatesPerFrame, clock, millis))
-    return 0;
+    return emscripten_get_now() - started >= game::HintManager::kMaxSearchMillis ? 4 : 0;
   return 1 + static_cast<int>(search->solution().verdict);
 }

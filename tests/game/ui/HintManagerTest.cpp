@@ -267,20 +267,33 @@ TEST(HintManagerTest, TheNoWinPanelClosesBackToTheBoard) {
   EXPECT_TRUE(f.stack(4) && !f.stack(4)->isClicked) << "the board is as it was";
 }
 
-// A search that runs out of states answers that there is no hint this time, and says nothing of
-// whether the level can be won.
-TEST(HintManagerTest, ASearchOutOfStatesClaimsNothing) {
-  GameFixture f(TrapAt(4));
-  f.Start();
-  f.Settle();
-  Hint().maxStates = 2;
-  EXPECT_EQ(AskHint(f), Answer::GaveUp);
-  EXPECT_TRUE(OnScreen(f, "NoHintText"));
-  EXPECT_FALSE(OnScreen(f, "HintPanel"));
-  EXPECT_FALSE(game::TutorialManager::instance->isPointing());
-  f.Advance(3.0);
-  EXPECT_FALSE(OnScreen(f, "NoHintText"));
-  EXPECT_EQ(Hint().answer(), Answer::None);
+// A search that runs out of states, or on a device out of time, answers that there is no hint this
+// time, and says nothing of whether the level can be won.
+TEST(HintManagerTest, ASearchOutOfStatesOrTimeClaimsNothing) {
+  for (const bool outOfTime : {false, true}) {
+    SCOPED_TRACE(outOfTime ? "out of time" : "out of states");
+    GameFixture f(TrapAt(4));
+    f.Start();
+    f.Settle();
+    double now = 0.0;
+    if (outOfTime) {
+      // Each read of the clock moves it on by a millisecond: a couple of states in, the search
+      // has had its time.
+      Hint().searchClock = [&now] { return now += 1.0; };
+      Hint().searchMillisPerFrame = 1.0;
+      Hint().maxSearchMillis = 2.0;
+    } else {
+      Hint().maxStates = 2;
+    }
+    EXPECT_EQ(AskHint(f), Answer::GaveUp);
+    EXPECT_LE(Hint().searchedStates(), 2u);
+    EXPECT_TRUE(OnScreen(f, "NoHintText"));
+    EXPECT_FALSE(OnScreen(f, "HintPanel"));
+    EXPECT_FALSE(game::TutorialManager::instance->isPointing());
+    f.Advance(3.0);
+    EXPECT_FALSE(OnScreen(f, "NoHintText"));
+    EXPECT_EQ(Hint().answer(), Answer::None);
+  }
 }
 
 // Pressed while plates fly, the hint answers for the board they leave once it has settled.
