@@ -102,7 +102,7 @@ int State::DockedPlates() const {
   return n;
 }
 
-std::uint64_t State::Hash(const std::vector<Dock>& docks) const {
+std::uint64_t State::Hash() const {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::uint64_t v) {
     h ^= v;

@@ -83,9 +83,7 @@ struct State {
     return (stackFlags[static_cast<std::size_t>(stack)] & flag) != 0;
   }
   int DockedPlates() const;
-  std::uint64_t Hash() const { return Hash(docks); }
-  // The hash of this board with `docks` in place of its own.
-  std::uint64_t Hash(const std::vector<Dock>& docks) const;
+  std::uint64_t Hash() const;
   bool operator==(const State&) const = default;
 };
 
