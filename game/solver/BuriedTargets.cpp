@@ -6,7 +6,7 @@ namespace game::solver {
 namespace {
 
 constexpr int kSetSearchBudget = 64;  // sets tried per target before the test assumes one serves
-constexpr int kLookahead = 3;         // targets judged after the current one
+constexpr int kLookahead = 1;         // targets judged after the current one
 
 std::size_t Index(game::ColorType color) {
   return static_cast<std::size_t>(static_cast<std::uint8_t>(color));
