@@ -3,8 +3,9 @@
 // (solver::RandomPlayout, seeded with the level's number, the board after each of its first
 // kPlayoutTaps taps). Reports the median, p95 and worst answer and the states visited over all
 // those boards, and the same for each verdict apart (won, no win, gave up), and names the five
-// slowest boards; beside it the same search without dropping the boards whose current target is
-// buried (the plain search the level proofs run), for a before and after from one run.
+// slowest boards; beside it the same search without the hint's prunes (the plain search the level
+// proofs run), for a before and after from one run. The hint's prunes are its options' own plus
+// SolveOptions::mergeDockOrders, which the hint is to turn on as well.
 
 #include <benchmark/benchmark.h>
 
@@ -64,8 +65,8 @@ double Quantile(const std::vector<double>& sorted, double q) {
              : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * q))];
 }
 
-// `pruned`: the hint's search as it runs; otherwise the same without dropping the boards whose
-// next targets are buried (the plain search the level proofs run), for the figures before.
+// `pruned`: the hint's search with its prunes; otherwise the same without them (the plain search
+// the level proofs run), for the figures before.
 void AnswerOverBundledBoards(benchmark::State& state, bool pruned) {
   engine::Log::SetStderrEnabled(false);
   const std::vector<Board> boards = BundledBoards();
@@ -76,16 +77,11 @@ void AnswerOverBundledBoards(benchmark::State& state, bool pruned) {
       for (std::size_t i = 0; i < board.states.size(); ++i) {
         game::solver::SolveOptions options = game::HintManager::SearchOptions();
         options.pruneBuriedTargets = pruned;
+        options.mergeDockOrders = pruned;
         const auto begin = std::chrono::steady_clock::now();
         const auto solution = game::solver::Solve(board.model, board.states[i], options);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(solution.taps.data());
-        std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
-                     (unsigned long long)solution.states,
-                     std::chrono::duration<double, std::milli>(end - begin).count());
-        std::fprintf(stderr, "D %d %zu %d %llu %.3f\n", board.level, i, (int)solution.verdict,
-                     (unsigned long long)solution.states,
-                     std::chrono::duration<double, std::milli>(end - begin).count());
         answers.push_back(
             {std::chrono::duration<double, std::milli>(end - begin).count(), solution.verdict,
              solution.states,

@@ -5,7 +5,8 @@
 namespace game::solver {
 namespace {
 
-constexpr int kSetSearchBudget = 64;  // sets tried per board before the test assumes one serves
+constexpr int kSetSearchBudget = 64;  // sets tried per target before the test assumes one serves
+constexpr int kLookahead = 1;         // targets judged after the current one
 
 std::size_t Index(game::ColorType color) {
   return static_cast<std::size_t>(static_cast<std::uint8_t>(color));
@@ -58,38 +59,53 @@ void BuriedTargets::Beneath(const Board& board, const State& state, int stack, B
 
 bool BuriedTargets::TargetServable(const Board& board, const State& state) {
   state_ = &state;
-  target_ = colorIndex_[Index(board.targets[static_cast<std::size_t>(state.target)])];
-  need_ = board.targetPlates - state.filled;
-  // Only the regular docks give room; plates of the target's colour anywhere count towards it.
-  const int unlocked = std::min(board.unlockedDocks, static_cast<int>(state.docks.size()));
-  regular_ = unlocked - 1;
-  docked_.assign(static_cast<std::size_t>(colors_), 0);
-  for (int d = 0; d < unlocked; ++d) {
-    const Dock& dock = state.docks[static_cast<std::size_t>(d)];
-    const int color = colorIndex_[dock.color];
-    if (d < regular_ || color == target_) docked_[static_cast<std::size_t>(color)] += dock.count;
-  }
-
   const std::size_t words = (board.stacks.size() + 63) / 64;
   if (under_.size() < board.stacks.size()) under_.resize(board.stacks.size());
-  // The stacks a touch may reach without anything played first come first: a set that fills the
-  // target is then usually found at once. What must be played before a gray one is laid out only
-  // when the search comes to it.
-  candidates_.clear();
-  std::size_t free = 0;
-  for (std::size_t s = 0; s < board.stacks.size(); ++s) {
-    if (state.plates[s] == 0 || stackColor_[s] != target_) continue;
-    const int stack = static_cast<int>(s);
-    const bool buried = board.stacks[s].twin < 0 && state.has(stack, State::kGray);
-    candidates_.push_back(stack);
-    if (!buried) std::swap(candidates_[free++], candidates_.back());
-  }
   laidOut_.assign(board.stacks.size(), 0);
-  if (unions_.size() < candidates_.size() + 1) unions_.resize(candidates_.size() + 1);
-  unions_[0].assign(words, 0);
-  if (Judge(unions_[0]) == 0) return true;
-  budget_ = kSetSearchBudget;
-  return AnySetServes(0, unions_[0]);
+  const int unlocked = std::min(board.unlockedDocks, static_cast<int>(state.docks.size()));
+  // Colours without a target from the current one up to the one judged: their plates, once
+  // played, wait in the docks until then.
+  blocked_.assign(static_cast<std::size_t>(colors_), 1);
+  blocked_[0] = 0;
+  wanted_.assign(static_cast<std::size_t>(colors_), 0);
+  const int last = std::min(static_cast<int>(board.targets.size()) - 1, state.target + kLookahead);
+  for (int judged = state.target; judged <= last; ++judged) {
+    target_ = colorIndex_[Index(board.targets[static_cast<std::size_t>(judged)])];
+    blocked_[static_cast<std::size_t>(target_)] = 0;
+    wanted_[static_cast<std::size_t>(target_)] +=
+        board.targetPlates - (judged == state.target ? state.filled : 0);
+    need_ = wanted_[static_cast<std::size_t>(target_)];
+    // For the current target only the regular docks give room (a plate put into the reserve
+    // before it fills loses the level or stays on its stack); later ones may find plates waiting
+    // in the reserve too, so it counts, with what it holds. Plates of the target's colour anywhere
+    // count towards it.
+    const bool current = judged == state.target;
+    regular_ = current ? unlocked - 1 : unlocked;
+    docked_.assign(static_cast<std::size_t>(colors_), 0);
+    for (int d = 0; d < unlocked; ++d) {
+      const Dock& dock = state.docks[static_cast<std::size_t>(d)];
+      const int color = colorIndex_[dock.color];
+      if (d < regular_ || color == target_) docked_[static_cast<std::size_t>(color)] += dock.count;
+    }
+    // The stacks a touch may reach without anything played first come first: a set that fills
+    // the target is then usually found at once. What must be played before a gray one is laid
+    // out only when the search comes to it.
+    candidates_.clear();
+    std::size_t free = 0;
+    for (std::size_t s = 0; s < board.stacks.size(); ++s) {
+      if (state.plates[s] == 0 || stackColor_[s] != target_) continue;
+      const int stack = static_cast<int>(s);
+      const bool buried = board.stacks[s].twin < 0 && state.has(stack, State::kGray);
+      candidates_.push_back(stack);
+      if (!buried) std::swap(candidates_[free++], candidates_.back());
+    }
+    if (unions_.size() < candidates_.size() + 1) unions_.resize(candidates_.size() + 1);
+    unions_[0].assign(words, 0);
+    if (Judge(unions_[0]) == 0) continue;
+    budget_ = kSetSearchBudget;
+    if (!AnySetServes(0, unions_[0])) return false;
+  }
+  return true;
 }
 
 int BuriedTargets::Judge(const Bits& played) {
@@ -102,8 +118,7 @@ int BuriedTargets::Judge(const Bits& played) {
   }
   int docks = 0;
   for (std::size_t c = 1; c < plates_.size(); ++c) {
-    if (static_cast<int>(c) != target_)
-      docks += (plates_[c] + board_->dockPlaces - 1) / board_->dockPlaces;
+    if (blocked_[c]) docks += (plates_[c] + board_->dockPlaces - 1) / board_->dockPlaces;
   }
   if (docks > regular_) return -1;
   return plates_[static_cast<std::size_t>(target_)] >= need_ ? 0 : 1;

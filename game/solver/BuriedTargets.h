@@ -1,5 +1,5 @@
 #pragma once
-// A test that a board at rest has no winning order because its current target cannot fill: the
+// A test that a board at rest has no winning order because one of its next targets cannot fill: the
 // plates it still needs lie under stacks whose plates, once played, would not fit the docks. It
 // answers only what follows from the rules for every order of taps the solver tries (whole
 // stacks, none that loses), so a search may drop the boards it condemns without changing its
@@ -17,6 +17,14 @@
 // stack gray with no tray over it any more, a hidden stack or one under a closed lid asks for
 // nothing to be played first; plates of the target's colour already in a dock count towards it;
 // a board whose sets of stacks take too long to try is kept.
+//
+// The same holds for each of the next few targets. By the tap that fills one of them, the targets
+// of its colour from the current one up to it have all taken what they still need, from the docks
+// as they are now or from stacks played since; and a colour with no target from the current one
+// up to it has every plate played since waiting in a dock. The stacks lying over those the filling
+// tap needs were all played in earlier taps, so just before it, at rest, the docks hold their
+// plates of such colours. Only those colours count against the docks, and every unlocked dock
+// gives room, the reserve included: a plate may stay there after a tap on which a target retires.
 
 #include <cstdint>
 #include <vector>
@@ -51,10 +59,12 @@ class BuriedTargets {
 
   // The board being judged.
   const State* state_ = nullptr;
-  int target_ = 0;               // the dense index of the target's colour
-  int need_ = 0;                 // plates the target still needs
-  int regular_ = 0;              // regular docks
-  std::vector<int> docked_;      // per colour: plates in the docks that count
+  int target_ = 0;                     // the dense index of the target's colour
+  int need_ = 0;                       // plates the target still needs
+  int regular_ = 0;                    // regular docks
+  std::vector<int> docked_;            // per colour: plates in the docks that count
+  std::vector<std::uint8_t> blocked_;  // per colour: whether its plates must wait in the docks
+  std::vector<int> wanted_;            // per colour: plates the targets up to the judged one need
   std::vector<int> candidates_;  // the standing stacks of the target's colour, free ones first
   std::vector<Bits> under_;      // per stack: it and what must be played before it
   std::vector<std::uint8_t> laidOut_;  // per stack: whether under_ holds it for this board

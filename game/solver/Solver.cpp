@@ -1,6 +1,7 @@
 #include "game/solver/Solver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -16,6 +17,54 @@ bool FitsStraight(const Board& board, const State& state, int stack) {
   int plates = state.plates[static_cast<std::size_t>(stack)];
   if (info.twin >= 0) plates += state.plates[static_cast<std::size_t>(info.twin)];
   return plates <= board.targetPlates - state.filled;
+}
+
+// Mixes the bytes in eight at a time. Each step is one-to-one in the hash so far, so boards that
+// differ in one word never meet.
+std::uint64_t MixWords(std::uint64_t h, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + i, std::min<std::size_t>(8, size - i));
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+// The key of the board with its regular docks sorted by colour, stably: boards that differ only
+// in the order of regular docks of different colours hash alike. They play alike, tap for tap:
+// at rest the docks are packed to the left (plates enter the first dock of their colour with
+// room, else the first empty one, and a drain packs them again), so every rule that reads the
+// docks sees the same under such a reordering. A plate finds the same dock among those of its
+// colour, whose order the stable sort keeps, or the same first empty one; a drain takes the
+// target's colour from its docks in that same order, and packing keeps the relative order of what
+// is left; the reserve dock, whose plates follow rules of their own, keeps its place and is not
+// sorted, and nothing moves into it; the other tests (a dock of the next target's colour, an empty
+// dock, the plates docked) ask about the docks as a set. Docks of one colour are not reordered:
+// a drain that empties the first of them leaves fewer docks than one that empties the last.
+std::uint64_t DockOrderFreeHash(const Board& board, std::vector<Dock>& docks, const State& state) {
+  const int reserve = std::min(board.unlockedDocks, static_cast<int>(state.docks.size())) - 1;
+  docks = state.docks;
+  // Empty docks stay last, where packing keeps them. An insertion sort: it is stable, and there
+  // are a handful of docks.
+  const auto key = [](const Dock& d) { return d.count == 0 ? 256 : d.color; };
+  for (int i = 1; i < reserve; ++i) {  // none with fewer than two regular docks
+    const Dock dock = docks[static_cast<std::size_t>(i)];
+    int at = i;
+    for (; at > 0 && key(dock) < key(docks[static_cast<std::size_t>(at - 1)]); --at)
+      docks[static_cast<std::size_t>(at)] = docks[static_cast<std::size_t>(at - 1)];
+    docks[static_cast<std::size_t>(at)] = dock;
+  }
+  static_assert(sizeof(Dock) == 2);
+  std::uint64_t h = MixWords(0x243F6A8885A308D3ull, state.plates.data(), state.plates.size());
+  h = MixWords(h, state.stackFlags.data(), state.stackFlags.size());
+  h = MixWords(h, state.trayFlags.data(), state.trayFlags.size());
+  h = MixWords(h, docks.data(), docks.size() * sizeof(Dock));
+  const std::uint64_t rest = static_cast<std::uint64_t>(state.target) << 16 |
+                             static_cast<std::uint64_t>(state.filled) << 8 |
+                             static_cast<std::uint64_t>(state.result);
+  return MixWords(h, &rest, sizeof rest);
 }
 
 }  // namespace
@@ -57,7 +106,10 @@ SolveInSteps::Entered SolveInSteps::Enter(const State& state) {
     gaveUp_ = true;
     return Entered::Dead;
   }
-  if (!visited_.Insert(state.Hash())) return Entered::Dead;
+  const std::uint64_t key = options_.mergeDockOrders
+                                ? DockOrderFreeHash(model_.board(), sortedDocks_, state)
+                                : state.Hash();
+  if (!visited_.Insert(key)) return Entered::Dead;
   if (options_.pruneBuriedTargets && buried_.Hopeless(model_.board(), state)) return Entered::Dead;
 
   if (frames_.size() == depth_) frames_.emplace_back();

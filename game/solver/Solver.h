@@ -24,6 +24,11 @@ struct SolveOptions {
   // found stay as without it; only the states visited (and so what a budget of states reaches)
   // change. The hint turns it on; the level proofs keep the plain search and its figures.
   bool pruneBuriedTargets = false;
+  // Counts as one the boards that differ only in the order of the regular docks holding different
+  // colours (see DockOrderFreeHash in Solver.cpp for why they play alike): a board met again up
+  // to that order has been searched without a win already. The verdict and the winning order stay
+  // as without it; only the states visited change, so the level proofs keep it off.
+  bool mergeDockOrders = false;
 };
 
 struct Solution {
@@ -88,6 +93,7 @@ class SolveInSteps {
   std::size_t depth_ = 0;
   std::vector<int> path_;
   std::vector<int> tappable_;
+  std::vector<Dock> sortedDocks_;
   BuriedTargets buried_;
   bool started_ = false;
   bool gaveUp_ = false;
