@@ -4,8 +4,7 @@
 // kPlayoutTaps taps). Reports the median, p95 and worst answer and the states visited over all
 // those boards, and the same for each verdict apart (won, no win, gave up), and names the five
 // slowest boards; beside it the same search without the hint's prunes (the plain search the level
-// proofs run), for a before and after from one run. The hint's prunes are its options' own plus
-// SolveOptions::mergeDockOrders, which the hint is to turn on as well.
+// proofs run), for a before and after from one run.
 
 #include <benchmark/benchmark.h>
 

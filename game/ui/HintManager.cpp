@@ -227,6 +227,7 @@ solver::SolveOptions HintManager::SearchOptions(std::uint64_t maxStates) {
   solver::SolveOptions options;
   options.maxStates = maxStates;
   options.pruneBuriedTargets = true;
+  options.mergeDockOrders = true;
   return options;
 }
 
