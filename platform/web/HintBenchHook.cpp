@@ -31,10 +31,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
   platform::web::WebGame* game = platform::web::WebGame::instance;
   const game::LevelManager* manager = game ? game->app().refs().levelManager : nullptr;
   if (!game || !manager) return "null";
-  // The page's levels come packed and are read once at start-up; a native run keeps the files.
   const auto& prefabs = game->app().content().prefabs;
-  const std::size_t levels =
-      std::max(prefabs.processedLevels.size(), prefabs.processedLevelDataFiles.size());
+  const std::size_t levels = prefabs.processedLevelDataFiles.size();
   if (level < 1 || level > static_cast<int>(levels)) return "null";
   const std::size_t index = static_cast<std::size_t>(level - 1);
   // The docks level `level` unlocks, as LevelManager::GetUnlockedDocksCount counts them.
@@ -44,11 +42,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tf_bench_hint(int level, int taps, i
   using namespace game::solver;
   std::optional<Model> laidOut;
   try {
-    laidOut.emplace(
-        Board::FromLevel(index < prefabs.processedLevels.size()
-                             ? prefabs.processedLevels[index]
-                             : game::ReadProcessedLevelData(prefabs.processedLevelDataFiles[index]),
-                         docks, game->app().content().tuning));
+    laidOut.emplace(Board::FromLevel(prefabs.Level(index), docks, game->app().content().tuning));
   } catch (const std::exception&) {
     return "null";
   }
