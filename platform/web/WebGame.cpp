@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
-#include "game/content/LevelFiles.h"
 #include "game/content/StringKeys.h"
 #include "game/content/Strings.h"
 #include "game/level/LevelManager.h"
@@ -92,10 +91,10 @@ bool WebGame::Init() {
   };
   std::unique_ptr<game::GameContent> content;
   try {
-    // Of the levels only the one the start builds is read now; each other when it is built.
+    // Of the levels only the one the start builds is read now; each other when it is built, and
+    // the level list when the game first cycles over it.
     content = game::GameContent::Load(game::GameContentPaths::In(kAssetsDir),
                                       game::LevelReading::WhenBuilt);
-    content->prefabs.levelData = game::ReadAllLevelData(content->prefabs.levelDataJson);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Content: ") + error.what());
     ShowError("The game's content could not be read. Reload the page to try again.");
