@@ -24,8 +24,8 @@ namespace game {
 struct AllPrefabs {
   std::vector<TextAsset> processedLevelDataFiles;  // file n is level n (1-based)
   // The same levels read once, when the content was loaded, by the same index; empty when they
-  // are read from their files as they are built. A level read from the page's level pack has a
-  // file name but no text: it is only here.
+  // are read from their files as they are built. A level of the page's level pack has a file
+  // name but no text: it is only here, or in packedLevels.
   std::vector<ProcessedLevelData> processedLevels;
   // The page's level pack when its levels are read as they are built, not when the content is
   // loaded: line i stands for file i (whose text is then empty), processedLevels is empty.
@@ -36,7 +36,8 @@ struct AllPrefabs {
   engine::ObjectTemplate rackPrefab;
   engine::ObjectTemplate questionMarkPrefab;  // nothing builds it
   TextAsset levelDataJson;                    // the level list file
-  // The level list read once, when the content was loaded; empty: read from its file at start.
+  // The level list read once, when the content was loaded; empty: read from its file when the
+  // level choice first cycles over it.
   std::optional<AllLevelData> levelData;
   engine::ObjectTemplate twinConnectorPrefab;  // shown between two twin stacks
 
