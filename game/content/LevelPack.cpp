@@ -178,6 +178,28 @@ std::vector<PackedLevel> ReadLevelPackLevels(const TextAsset& pack, const std::s
   return levels;
 }
 
+std::vector<PackLine> SplitLevelPack(const TextAsset& pack, const std::string& dir) {
+  std::vector<PackLine> levels;
+  const std::vector<std::string_view> lines = Split(pack.text, '\n');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const LineReader in(pack.name, i + 1);
+    const std::string_view file = line.substr(0, line.find('\t'));
+    in.Whole(file, "file");
+    levels.push_back({dir + "/" + std::string(file) + ".json", i + 1, std::string(line)});
+  }
+  return levels;
+}
+
+ProcessedLevelData ReadPackLine(const std::string& packName, const PackLine& line) {
+  std::string file;
+  ProcessedLevelData level = ReadLine(LineReader(packName, line.number), line.text, &file);
+  CheckProcessedLevelData(level, line.name);
+  return level;
+}
+
 std::vector<TextAsset> ReadLevelPack(const TextAsset& pack, const std::string& dir) {
   std::vector<TextAsset> files;
   for (const PackedLevel& packed : ReadLevelPackLevels(pack, dir))

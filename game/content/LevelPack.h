@@ -16,6 +16,7 @@
 // Each level comes out as the JSON text of its file (named DIR/FILE.json), so everything after the
 // loader reads what it reads from the folder.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,20 @@ struct PackedLevel {
 std::vector<PackedLevel> ReadLevelPackLevels(const TextAsset& pack, const std::string& dir);
 // The same levels as the JSON text of their files.
 std::vector<TextAsset> ReadLevelPack(const TextAsset& pack, const std::string& dir);
+
+// A level of a pack as it stands there, not read yet.
+struct PackLine {
+  std::string name;        // DIR/FILE.json, the file it stands for
+  std::size_t number = 0;  // its line in the pack, from 1
+  std::string text;        // the line, without its end
+};
+
+// The levels of a pack, in its line order, unread: of each line only the file it stands for is
+// looked at, so that a start needs to read only the level it builds (ReadPackLine). Throws
+// std::runtime_error naming the pack and the line when that file is not a whole number.
+std::vector<PackLine> SplitLevelPack(const TextAsset& pack, const std::string& dir);
+// One level of SplitLevelPack, read and checked as ReadLevelPackLevels reads it, with the same
+// errors; `packName` names the pack in them.
+ProcessedLevelData ReadPackLine(const std::string& packName, const PackLine& line);
 
 }  // namespace game

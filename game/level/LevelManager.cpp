@@ -56,17 +56,23 @@ void LevelManager::Start() {
     cameraResponsiveness->SetXOffsetForWideDevice(targetPosition2.get());
   if (gameContents) initGameContentsPosition = gameContents->position();
   if (allColors) allColors->SetData();
-  if (allPrefabs && allPrefabs->levelData) {
-    allLevelData = *allPrefabs->levelData;
-  } else if (allPrefabs) {
-    try {
-      allLevelData = ReadAllLevelData(allPrefabs->levelDataJson);
-    } catch (const engine::JsonReadError& error) {
-      allLevelData = {};
-      ReportContentError(error.what());
-    }
-  }
   InitAllData();
+}
+
+const AllLevelData& LevelManager::LevelList() {
+  if (levelListRead_ || !allPrefabs) return allLevelData;
+  levelListRead_ = true;
+  if (allPrefabs->levelData) {
+    allLevelData = *allPrefabs->levelData;
+    return allLevelData;
+  }
+  try {
+    allLevelData = ReadAllLevelData(allPrefabs->levelDataJson);
+  } catch (const engine::JsonReadError& error) {
+    allLevelData = {};
+    ReportContentError(error.what());
+  }
+  return allLevelData;
 }
 
 }  // namespace game

@@ -16,7 +16,8 @@
 //   - a target asking more plates (stackSize x matchQuantity) than the rack template has slots
 //     could never leave: such a level is not built, as an unreadable file;
 //   - a level list that cannot be read counts as empty; cycling over an empty list
-//     (loadProcessedData) falls back to the plain choice instead of dividing by zero.
+//     (loadProcessedData) falls back to the plain choice instead of dividing by zero. The list is
+//     read when a choice first cycles over it, so a game that never does reads it never.
 // A stored level counter below 1 is treated as 1.
 
 #include <glm/glm.hpp>
@@ -134,6 +135,9 @@ class LevelManager : public engine::Component {
 
  private:
   void InitAllData();
+  // allLevelData, read the first time it is asked for: the list read with the content, else the
+  // list's file (reported, and empty, when it cannot be read).
+  const AllLevelData& LevelList();
   void LoadContents();
   // Sets currentLevelNumberCycled and lastLevel for a build from a file (not for a replay): file n
   // for level n, past the last file a draw that never repeats the previous build's file when
@@ -169,6 +173,7 @@ class LevelManager : public engine::Component {
   void OnGameComplete();
 
   std::string lastLoadError_;
+  bool levelListRead_ = false;
   bool levelBuilt_ = false;
   bool isLevelWon_ = false;
   // A replay's or a skip's build is waiting for its delay.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,16 +65,12 @@ bool LevelManager::ReadLevelRecord(ProcessedLevelData& out, std::string& source)
                        std::to_string(GetHighestLevelNumber()) + ")");
     return false;
   }
-  const TextAsset& file = allPrefabs->processedLevelDataFiles[static_cast<std::size_t>(index)];
-  source = file.name;
-  // Read when the content was loaded: not again.
-  if (static_cast<std::size_t>(index) < allPrefabs->processedLevels.size()) {
-    out = allPrefabs->processedLevels[static_cast<std::size_t>(index)];
-    return true;
-  }
+  source = allPrefabs->processedLevelDataFiles[static_cast<std::size_t>(index)].name;
+  // A level read when the content was loaded is not read again; one from its file or the page's
+  // pack is read now, and when it cannot be, nothing is played.
   try {
-    out = ReadProcessedLevelData(file);
-  } catch (const engine::JsonReadError& error) {
+    out = allPrefabs->Level(static_cast<std::size_t>(index));
+  } catch (const std::runtime_error& error) {
     ReportContentError(error.what());
     return false;
   }

@@ -115,7 +115,7 @@ void LevelManager::ChooseLevelFile(int fileCount) {
   currentLevelNumberCycled = chosen;
   lastLevel = chosen;
   if (loadProcessedData) {
-    const int listLength = static_cast<int>(allLevelData.levels.size());
+    const int listLength = static_cast<int>(LevelList().levels.size());
     if (listLength > 0) {
       const int m = currentLevelNumber % listLength;
       currentLevelNumberCycled = m == 0 ? listLength : m;

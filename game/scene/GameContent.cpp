@@ -36,10 +36,10 @@ GameContentPaths GameContentPaths::In(const std::string& root) {
 
 namespace {
 
-// The level files of a folder. Where the folder holds the page's level pack instead and `packed`
-// is given, the levels go there, read, and the files come back with their names only.
-std::vector<TextAsset> ReadLevelFiles(const std::string& dir,
-                                      std::vector<ProcessedLevelData>* packed) {
+// The level files of a folder. Where the folder holds the page's level pack instead and `into`
+// is given, the levels go there (read, or only split into lines when `whenBuilt`) and the files
+// come back with their names only.
+std::vector<TextAsset> ReadLevelFiles(const std::string& dir, AllPrefabs* into, bool whenBuilt) {
   std::vector<std::pair<std::int64_t, fs::path>> numbered;
   std::string error;
   const auto names = engine::ListFolderFiles(dir, error);
@@ -56,11 +56,17 @@ std::vector<TextAsset> ReadLevelFiles(const std::string& dir,
   if (numbered.empty()) {
     const std::string pack = dir + "/" + kLevelPackName;
     if (auto text = ReadTextFile(pack)) {
-      if (!packed) return ReadLevelPack({pack, *text}, dir);
+      if (!into) return ReadLevelPack({pack, *text}, dir);
       std::vector<TextAsset> files;
+      if (whenBuilt) {
+        into->levelPackName = pack;
+        into->packedLevels = SplitLevelPack({pack, *text}, dir);
+        for (const PackLine& line : into->packedLevels) files.push_back({line.name, {}});
+        return files;
+      }
       for (PackedLevel& level : ReadLevelPackLevels({pack, *text}, dir)) {
         files.push_back({std::move(level.name), {}});
-        packed->push_back(std::move(level.level));
+        into->processedLevels.push_back(std::move(level.level));
       }
       return files;
     }
@@ -91,15 +97,18 @@ TextAsset ReadAsset(const std::string& path) {
 }  // namespace
 
 std::vector<TextAsset> GameContent::ReadLevelFolder(const std::string& dir) {
-  return ReadLevelFiles(dir, nullptr);
+  return ReadLevelFiles(dir, nullptr, false);
 }
 
-std::unique_ptr<GameContent> GameContent::Load(const GameContentPaths& paths) {
-  std::vector<ProcessedLevelData> packed;
-  auto levelFiles = ReadLevelFiles(paths.levelsDir, &packed);
+std::unique_ptr<GameContent> GameContent::Load(const GameContentPaths& paths,
+                                               LevelReading reading) {
+  AllPrefabs packed;
+  auto levelFiles = ReadLevelFiles(paths.levelsDir, &packed, reading == LevelReading::WhenBuilt);
   if (levelFiles.empty()) throw std::runtime_error(paths.levelsDir + ": holds no level files");
   auto content = FromTexts(std::move(levelFiles), ReadAsset(paths.levelListFile), paths);
-  content->prefabs.processedLevels = std::move(packed);
+  content->prefabs.processedLevels = std::move(packed.processedLevels);
+  content->prefabs.levelPackName = std::move(packed.levelPackName);
+  content->prefabs.packedLevels = std::move(packed.packedLevels);
   return content;
 }
 

@@ -30,6 +30,11 @@ struct GameContentPaths {
   static GameContentPaths In(const std::string& assetsDir);
 };
 
+// When the levels of the page's level pack are read: all of them as the content is loaded (a
+// broken one refuses the whole content), or each as it is built (a start reads one; a broken one
+// is reported when it is built, see LevelManager).
+enum class LevelReading { AtLoad, WhenBuilt };
+
 class GameContent {
  public:
   AllColors palette;
@@ -45,8 +50,9 @@ class GameContent {
   GameContent& operator=(const GameContent&) = delete;
 
   // Loads every file. Throws std::runtime_error whose message names the file and, for a bad JSON
-  // file, the key path and the problem.
-  static std::unique_ptr<GameContent> Load(const GameContentPaths& paths);
+  // file, the key path and the problem. `reading` matters only for a level pack.
+  static std::unique_ptr<GameContent> Load(const GameContentPaths& paths,
+                                           LevelReading reading = LevelReading::AtLoad);
   // The same, with the level files and list given as text (tests).
   static std::unique_ptr<GameContent> FromTexts(
       std::vector<TextAsset> levelFiles, TextAsset levelList,

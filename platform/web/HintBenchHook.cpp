@@ -38,10 +38,8 @@ std::unique_ptr<AskedBoards> Ask(int level, int taps, int every) {
   platform::web::WebGame* game = platform::web::WebGame::instance;
   const game::LevelManager* manager = game ? game->app().refs().levelManager : nullptr;
   if (!game || !manager) return nullptr;
-  // The page's levels come packed and are read once at start-up; a native run keeps the files.
   const auto& prefabs = game->app().content().prefabs;
-  const std::size_t levels =
-      std::max(prefabs.processedLevels.size(), prefabs.processedLevelDataFiles.size());
+  const std::size_t levels = prefabs.processedLevelDataFiles.size();
   if (level < 1 || level > static_cast<int>(levels)) return nullptr;
   const std::size_t index = static_cast<std::size_t>(level - 1);
   // The docks level `level` unlocks, as LevelManager::GetUnlockedDocksCount counts them.
@@ -54,10 +52,7 @@ std::unique_ptr<AskedBoards> Ask(int level, int taps, int every) {
   boards->every = every;
   try {
     boards->model.emplace(
-        Board::FromLevel(index < prefabs.processedLevels.size()
-                             ? prefabs.processedLevels[index]
-                             : game::ReadProcessedLevelData(prefabs.processedLevelDataFiles[index]),
-                         docks, game->app().content().tuning));
+        Board::FromLevel(prefabs.Level(index), docks, game->app().content().tuning));
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -11,8 +11,8 @@
 #include "game/content/StringKeys.h"
 #include "game/content/Strings.h"
 #include "game/level/LevelManager.h"
+#include "game/scene/GameContent.h"
 #include "game/scene/GameLife.h"
-#include "platform/app/StartUp.h"
 
 // clang-format off
 EM_JS(void, tf_console_write, (int level, const char* text), {
@@ -95,7 +95,10 @@ bool WebGame::Init() {
   };
   std::unique_ptr<game::GameContent> content;
   try {
-    content = LoadContent({}, game::GameContentPaths::In(kAssetsDir));
+    // Of the levels only the one the start builds is read now; each other when it is built, and
+    // the level list when the game first cycles over it.
+    content = game::GameContent::Load(game::GameContentPaths::In(kAssetsDir),
+                                      game::LevelReading::WhenBuilt);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Content: ") + error.what());
     ShowError("The game's content could not be read. Reload the page to try again.");

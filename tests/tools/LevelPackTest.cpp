@@ -39,19 +39,25 @@ TEST(LevelPackTest, ThePagesPackReadsAsTheBundledFiles) {
     EXPECT_EQ(game::ReadProcessedLevelData(packed[i]), game::ReadProcessedLevelData(files[i]))
         << files[i].name;
   }
-  // Loaded as the page loads it: the levels come read, once, from the pack, under the files' names.
-  const auto content = platform::LoadContent({}, game::GameContentPaths::In(out.string()));
-  const auto& prefabs = content->prefabs;
-  ASSERT_EQ(prefabs.processedLevels.size(), files.size());
-  ASSERT_EQ(prefabs.processedLevelDataFiles.size(), files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    EXPECT_EQ(fs::path(prefabs.processedLevelDataFiles[i].name).filename(),
-              fs::path(files[i].name).filename());
-    EXPECT_EQ(prefabs.processedLevels[i], game::ReadProcessedLevelData(files[i])) << files[i].name;
+  // Loaded as the tools load it (every level read at once) and as the page loads it (each level
+  // read when it is built): the same levels under the files' names.
+  const auto paths = game::GameContentPaths::In(out.string());
+  const auto atLoad = platform::LoadContent({}, paths);
+  ASSERT_EQ(atLoad->prefabs.processedLevels.size(), files.size());
+  ASSERT_TRUE(atLoad->prefabs.levelData.has_value());
+  EXPECT_EQ(atLoad->prefabs.levelData->levels.size(),
+            game::ReadAllLevelData(atLoad->prefabs.levelDataJson).levels.size());
+  const auto whenBuilt = game::GameContent::Load(paths, game::LevelReading::WhenBuilt);
+  EXPECT_TRUE(whenBuilt->prefabs.processedLevels.empty());
+  for (const game::GameContent* content : {atLoad.get(), whenBuilt.get()}) {
+    const auto& prefabs = content->prefabs;
+    ASSERT_EQ(prefabs.processedLevelDataFiles.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(fs::path(prefabs.processedLevelDataFiles[i].name).filename(),
+                fs::path(files[i].name).filename());
+      EXPECT_EQ(prefabs.Level(i), game::ReadProcessedLevelData(files[i])) << files[i].name;
+    }
   }
-  ASSERT_TRUE(prefabs.levelData.has_value());
-  EXPECT_EQ(prefabs.levelData->levels.size(),
-            game::ReadAllLevelData(prefabs.levelDataJson).levels.size());
   fs::remove_all(out);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/Plate.h"
 #include "game/board/Tray.h"
+#include "game/content/LevelPack.h"
 #include "game/gameplay/Target.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SaveJson.h"
@@ -311,6 +312,36 @@ TEST(LevelBuildTest, ALevelThatCannotBeHadBuildsNothingAndTheGameGoesOn) {
     EXPECT_TRUE(lm.lastLoadError().empty()) << lm.lastLoadError();
     EXPECT_EQ(lm.levelInfo->allPlates.size(), 4u);
   }
+}
+
+// The page reads a level of its pack only when it builds it: a broken line is met then, and is
+// refused as a broken file is, naming the pack and the line; the levels beside it play.
+TEST(LevelBuildTest, ABrokenLevelOfThePackIsRefusedWhenItIsBuilt) {
+  GameFixture f(Files({SmallLevel("1"), SmallLevel("2"), SmallLevel("3")}, 2));
+  auto& prefabs = f.game().content().prefabs;
+  prefabs.levelPackName = "levels/levels.pack";
+  prefabs.packedLevels = game::SplitLevelPack({prefabs.levelPackName,
+                                               "1\t1\t1\t2\t2\tCCCC\tC\t0,0,0\n"
+                                               "2\t2\t1\t2\t2\tCC!C\tC\t0,0,0\n"
+                                               "3\t3\t1\t2\t2\tCCC\tC\t0,0,0\n"},
+                                              "levels");
+  prefabs.processedLevelDataFiles.clear();
+  for (const auto& line : prefabs.packedLevels)
+    prefabs.processedLevelDataFiles.push_back({line.name, {}});
+  f.Start();
+  auto& lm = f.levels();
+  const std::string error = "levels/levels.pack:2: plates: bad stack code";
+  EXPECT_NE(lm.lastLoadError().find(error), std::string::npos) << lm.lastLoadError();
+  EXPECT_TRUE(f.log().Contains(engine::LogLevel::Error, error));
+  EXPECT_TRUE(lm.levelInfo->allPlates.empty());
+  f.Frame();
+  EXPECT_EQ(f.scene().FindObjectOfType<game::Target>(true), nullptr);
+  EXPECT_TRUE(f.services().analytics.reports().empty()) << "the broken level is not played";
+
+  lm.SkipLevel();
+  f.Advance(0.2);
+  EXPECT_TRUE(lm.lastLoadError().empty()) << lm.lastLoadError();
+  EXPECT_EQ(lm.levelInfo->allPlates.size(), 3u) << "the next line of the pack is played";
 }
 
 }  // namespace

@@ -147,6 +147,21 @@ TEST(LevelChoiceTest, CyclingOverAnEmptyLevelListFallsBackToThePlainChoice) {
       f.log().Contains(engine::LogLevel::Error, "level_list.json: the level list is empty"));
 }
 
+// The list is read when a choice cycles over it: a broken one is reported then and counts as
+// empty; a game that never cycles plays on without reading it.
+TEST(LevelChoiceTest, ABrokenLevelListIsReportedWhenTheChoiceCyclesOverIt) {
+  for (const bool cycling : {false, true}) {
+    SCOPED_TRACE(cycling);
+    GameSetup setup = Files(Numbered(3), 2);
+    setup.levelList = R"({"levels": [)";
+    GameFixture f(setup);
+    f.levels().loadProcessedData = cycling;
+    f.Start();
+    EXPECT_EQ(f.levels().levelInfo->levelNumber, "2");
+    EXPECT_EQ(f.log().Contains(engine::LogLevel::Error, "level_list.json"), cycling);
+  }
+}
+
 TEST(LevelChoiceTest, StoredLevelBelowOneIsPlayedAsLevelOne) {
   engine::MemoryKeyValueStore store;
   store.SetString(game::UserProfileConstant::KeyUserProgress, Progress(0, -2));
