@@ -3,10 +3,10 @@
 #include "game/content/BoardRules.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/storage/NumberText.h"
 #include "engine/storage/TextFile.h"
 #include "game/content/LevelFiles.h"
 #include "game/content/LevelPack.h"
@@ -124,11 +124,7 @@ SceneTuning ReadSceneTuning(const TextAsset& file) {
                                   std::to_string(count.value) + " is below 1");
   }
   // Values with which nothing can be seen or nothing stays on screen.
-  const auto number = [](float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return std::string(text);
-  };
+  const auto number = [](float value) { return engine::FormatG(value); };
   if (!(tuning.cameraOrthographicSize > 0.0f)) {
     throw engine::JsonReadError(file.name, "cameraOrthographicSize",
                                 number(tuning.cameraOrthographicSize) + " is not above 0");
