@@ -87,7 +87,9 @@ TEST(EmbeddedFilesTest, HostFoldersListTheirRegularFilesSortedAndAFolderNotThere
   fs::remove_all(dir);
 }
 
-// The path parts the content readers take, against std::filesystem's own reading of each path.
+// The path parts the content readers take, against std::filesystem's own reading of each path
+// (none that starts with two slashes: what those mean is each library's own choice, and ours
+// differ).
 TEST(EmbeddedFilesTest, PathPartsReadAsTheStandardLibraryReadsThem) {
   namespace fs = std::filesystem;
   const char* const paths[] = {"en.json",    "/assets/strings/zh.json",
@@ -97,7 +99,7 @@ TEST(EmbeddedFilesTest, PathPartsReadAsTheStandardLibraryReadsThem) {
                                "name",       "dir/",
                                "/",          "/name",
                                "a//b.json",  "a/b/",
-                               "//a",        "a.",
+                               "/a/b",       "a.",
                                "dir/.hidden"};
   for (const char* path : paths) {
     const fs::path p(path);
