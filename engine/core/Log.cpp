@@ -44,7 +44,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
   auto& state = State();
   if (state.stderrEnabled) {
-    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
+    // The line in one write, without printf.
+    const std::string shown =
+        std::string("[") + LogLevelName(level) + "] " + line.text.c_str() + "\n";
+    std::fputs(shown.c_str(), stderr);
   }
   // A sink may add or remove sinks; walk a copy.
   auto sinks = state.sinks;

@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "engine/core/SteadyClock.h"
 
 #include <chrono>
 
@@ -67,7 +68,7 @@ void Random::InitState(std::uint64_t seed) { Global() = SeededRandom(seed); }
 
 std::uint64_t Random::VaryingSeed() {
   static std::uint64_t counter = 0;
-  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  auto now = SteadyClock::now().time_since_epoch().count();
   return static_cast<std::uint64_t>(now) ^ (++counter * 0x9E3779B97F4A7C15ull);
 }
 

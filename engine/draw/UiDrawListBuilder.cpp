@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/draw/TextLayout.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/NumberText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -183,9 +184,8 @@ void UiDrawListBuilder::DrawGraphic(const engine::Graphic& graphic, UiDrawList& 
 
 void UiDrawListBuilder::ReportMissing(const engine::Graphic& graphic, char32_t cp) {
   if (!reported_.insert(cp).second) return;
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-  engine::Log::Warning(std::string("Interface: character ") + code + " of the text on \"" +
+  const std::string code = "U+" + engine::HexDigits(static_cast<unsigned>(cp), 4);
+  engine::Log::Warning("Interface: character " + code + " of the text on \"" +
                        graphic.gameObject()->name + "\" is not in the glyph atlas; left out");
 }
 

@@ -1,6 +1,6 @@
 #include "engine/services/LocalDateTime.h"
 
-#include <cstdio>
+#include "engine/storage/NumberText.h"
 
 namespace engine {
 namespace {
@@ -78,10 +78,8 @@ LocalDateTime LocalDateTime::PlusSeconds(std::int64_t seconds) const {
 }
 
 std::string LocalDateTime::ToIsoString() const {
-  char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
-                second);
-  return text;
+  return PadDecimal(year, 4) + "-" + PadDecimal(month, 2) + "-" + PadDecimal(day, 2) + "T" +
+         PadDecimal(hour, 2) + ":" + PadDecimal(minute, 2) + ":" + PadDecimal(second, 2);
 }
 
 std::optional<LocalDateTime> LocalDateTime::ParseIso(std::string_view text) {

@@ -1,7 +1,8 @@
 #include "engine/storage/Json.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
+
+#include "engine/storage/NumberText.h"
 
 namespace engine {
 namespace {
@@ -32,12 +33,13 @@ void Expected(const char* what, const Json& value) {
 
 Json FloatToJson(float value) {
   // The shortest of 6 to 9 significant digits that reads back as the same float; 9 always does.
-  char text[32];
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  std::string text;
   for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (std::strtof(text, nullptr) == value) break;
+    text = FormatSignificant(value, digits);
+    if (ParseDecimalFloat(text) == value) break;
   }
-  return std::strtod(text, nullptr);
+  return *ParseDecimal(text);
 }
 
 std::int64_t ReadInteger(const Json& value, std::int64_t min, std::int64_t max) {

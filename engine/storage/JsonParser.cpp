@@ -9,6 +9,7 @@
 
 #include "engine/storage/JsonUtf8.h"
 #include "engine/storage/JsonValue.h"
+#include "engine/storage/NumberText.h"
 
 namespace engine {
 namespace {
@@ -41,9 +42,7 @@ class Parser {
     // escapes it (the simulator's JSON lines write it as \xff).
     const unsigned char c = static_cast<unsigned char>(text_[at_]);
     if (c < 0x20 || c == 0x7F) {
-      char text[16];
-      std::snprintf(text, sizeof text, "byte 0x%02X", static_cast<unsigned>(c));
-      return text;
+      return "byte 0x" + HexDigits(c, 2);
     }
     return std::string("'") + static_cast<char>(c) + "'";
   }
@@ -302,11 +301,7 @@ class Parser {
     AppendUtf8(out, code);
   }
 
-  static std::string HexText(unsigned code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", code);
-    return text;
-  }
+  static std::string HexText(unsigned code) { return HexDigits(code, 4); }
 
   void Digits(const char* what) {
     if (at_ >= text_.size() || text_[at_] < '0' || text_[at_] > '9')
@@ -355,7 +350,8 @@ class Parser {
       // Beyond 64 bits: read as a double, as a fraction would be.
     }
     const std::string token(first, last);
-    const double value = std::strtod(token.c_str(), nullptr);
+    // The token is a JSON number, which ParseDecimal always reads.
+    const double value = *ParseDecimal(token);
     if (!std::isfinite(value)) {
       throw JsonParseError(JsonParseError::Kind::NumberOutOfRange,
                            "number overflow parsing '" + token + "'", start, OpenPath());

@@ -1,6 +1,7 @@
 #include "engine/storage/JsonValue.h"
 
 #include "engine/storage/JsonUtf8.h"
+#include "engine/storage/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -701,11 +702,7 @@ class Writer {
     }
   }
 
-  void Escaped(unsigned code) {
-    char text[12];
-    std::snprintf(text, sizeof text, "\\u%04x", code);
-    out += text;
-  }
+  void Escaped(unsigned code) { out += "\\u" + HexDigits(code, 4, true); }
 
   void String(std::string_view text) {
     out += '"';
@@ -749,10 +746,9 @@ class Writer {
       const std::size_t length = json_detail::Utf8SequenceAt(text, i, bad);
       if (length == 0) {
         if (errors_ == Json::error_handler_t::strict) {
-          char hex[8];
           const std::size_t at = bad < text.size() ? bad : text.size() - 1;
-          std::snprintf(hex, sizeof hex, "%02X",
-                        static_cast<unsigned>(static_cast<unsigned char>(text[at])));
+          const std::string hex =
+              HexDigits(static_cast<unsigned>(static_cast<unsigned char>(text[at])), 2);
           throw JsonTypeError("invalid UTF-8 byte at index " + std::to_string(at) + ": 0x" + hex);
         }
         if (errors_ == Json::error_handler_t::replace) {

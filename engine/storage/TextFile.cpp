@@ -13,6 +13,38 @@
 
 namespace engine {
 
+std::string_view PathFileName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view PathExtension(std::string_view path) {
+  const std::string_view name = PathFileName(path);
+  if (name == "." || name == "..") return {};
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return name.substr(dot);
+}
+
+std::string_view PathStem(std::string_view path) {
+  const std::string_view name = PathFileName(path);
+  return name.substr(0, name.size() - PathExtension(name).size());
+}
+
+std::string_view PathParent(std::string_view path) {
+  std::size_t end = path.size() - PathFileName(path).size();
+  while (end > 1 && path[end - 1] == '/') --end;
+  return path.substr(0, end);
+}
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  if (!name.empty() && name.front() == '/') return std::string(name);
+  std::string out(dir);
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
 #ifdef TRAYFALL_EMBEDDED_FILES
 
 std::optional<std::string> ReadTextFile(const std::string& path) {

@@ -87,7 +87,7 @@ LevelFileNumber NumberOfLevelFile(const std::string& path) {
                     std::to_string(kMaxLevelFileNumber) + ", the most a level file may have";
     return found;
   }
-  found.number = significant.empty() ? 0 : std::stoll(significant);
+  for (char c : significant) found.number = found.number * 10 + (c - '0');
   return found;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/storage/NumberText.h"
 #include "game/content/ColorType.h"
 #include "game/content/LevelFiles.h"
 #include "game/content/ProcessedLevelData.h"
@@ -69,23 +70,10 @@ class LineReader {
   }
 
   float Number(std::string_view text, const char* what) const {
-    // strtod wants the text ended by a NUL: a short number is copied onto the stack, not the heap
-    // (a pack holds thousands of them).
-    char small[32];
-    std::string large;
-    const char* start = small;
-    if (text.size() < sizeof small) {
-      text.copy(small, text.size());
-      small[text.size()] = '\0';
-    } else {
-      large.assign(text);
-      start = large.c_str();
-    }
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    if (text.empty() || end != start + text.size())
+    const auto value = engine::ParseDecimal(text);
+    if (!value)
       Fail(std::string(what) + ": expected a number, found \"" + std::string(text) + "\"");
-    return static_cast<float>(value);
+    return static_cast<float>(*value);
   }
 
  private:

@@ -1,29 +1,27 @@
 #include "game/content/StringTables.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/storage/JsonValue.h"
 #include "engine/storage/TextFile.h"
 
 namespace game {
-namespace fs = std::filesystem;
 
 StringTables StringTables::Load(const std::string& dir) {
-  std::vector<fs::path> paths;
+  std::vector<std::string> paths;
   std::string error;
   const auto names = engine::ListFolderFiles(dir, error);
   if (!names) throw std::runtime_error(dir + ": cannot list the string tables: " + error);
   for (const std::string& name : *names) {
-    if (fs::path(name).extension() == ".json") paths.push_back(fs::path(dir) / name);
+    if (engine::PathExtension(name) == ".json") paths.push_back(engine::JoinPath(dir, name));
   }
   std::sort(paths.begin(), paths.end());
   std::vector<TextAsset> files;
-  for (const fs::path& path : paths) {
-    auto text = engine::ReadTextFile(path.string());
-    if (!text) throw std::runtime_error(path.string() + ": cannot be read");
-    files.push_back({path.string(), *text});
+  for (const std::string& path : paths) {
+    auto text = engine::ReadTextFile(path);
+    if (!text) throw std::runtime_error(path + ": cannot be read");
+    files.push_back({path, *text});
   }
   if (files.empty()) throw std::runtime_error(dir + ": holds no string table");
   return FromTexts(files);
@@ -32,7 +30,7 @@ StringTables StringTables::Load(const std::string& dir) {
 StringTables StringTables::FromTexts(const std::vector<TextAsset>& files) {
   StringTables tables;
   for (const TextAsset& file : files) {
-    const std::string language = fs::path(file.name).stem().string();
+    const std::string language(engine::PathStem(file.name));
     // The same JSON type as the rest of the content reads, so the page links one parser.
     engine::Json json;
     try {

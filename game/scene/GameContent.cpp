@@ -3,11 +3,10 @@
 #include "game/content/BoardRules.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
+#include "engine/storage/NumberText.h"
 #include "engine/storage/TextFile.h"
 #include "game/content/LevelFiles.h"
 #include "game/content/LevelPack.h"
@@ -19,7 +18,6 @@
 #endif
 
 namespace game {
-namespace fs = std::filesystem;
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
   return engine::ReadTextFile(path);
@@ -40,16 +38,16 @@ namespace {
 // is given, the levels go there (read, or only split into lines when `whenBuilt`) and the files
 // come back with their names only.
 std::vector<TextAsset> ReadLevelFiles(const std::string& dir, AllPrefabs* into, bool whenBuilt) {
-  std::vector<std::pair<std::int64_t, fs::path>> numbered;
+  std::vector<std::pair<std::int64_t, std::string>> numbered;
   std::string error;
   const auto names = engine::ListFolderFiles(dir, error);
   if (!names) throw std::runtime_error(dir + ": cannot list the level folder: " + error);
   for (const std::string& name : *names) {
-    const fs::path path = fs::path(dir) / name;
-    if (path.extension() != ".json") continue;
-    const LevelFileNumber number = NumberOfLevelFile(path.string());
+    const std::string path = engine::JoinPath(dir, name);
+    if (engine::PathExtension(path) != ".json") continue;
+    const LevelFileNumber number = NumberOfLevelFile(path);
     if (!number.isLevelFile) continue;
-    if (!number.problem.empty()) throw std::runtime_error(path.string() + ": " + number.problem);
+    if (!number.problem.empty()) throw std::runtime_error(path + ": " + number.problem);
     numbered.emplace_back(number.number, path);
   }
   // The web page packs the numbered files into one compact file (LevelPack.h).
@@ -75,15 +73,15 @@ std::vector<TextAsset> ReadLevelFiles(const std::string& dir, AllPrefabs* into, 
   // "01.json" beside "1.json" would take one place and shift every later level by one.
   for (std::size_t i = 1; i < numbered.size(); ++i) {
     if (numbered[i].first != numbered[i - 1].first) continue;
-    throw std::runtime_error(numbered[i - 1].second.string() + " and " +
-                             numbered[i].second.string() + ": two level files with the number " +
+    throw std::runtime_error(numbered[i - 1].second + " and " + numbered[i].second +
+                             ": two level files with the number " +
                              std::to_string(numbered[i].first));
   }
   std::vector<TextAsset> files;
   for (auto& [n, path] : numbered) {
-    auto text = ReadTextFile(path.string());
-    if (!text) throw std::runtime_error(path.string() + ": cannot be read");
-    files.push_back({path.string(), *text});
+    auto text = ReadTextFile(path);
+    if (!text) throw std::runtime_error(path + ": cannot be read");
+    files.push_back({path, *text});
   }
   return files;
 }
@@ -135,11 +133,7 @@ SceneTuning ReadSceneTuning(const TextAsset& file) {
                                   std::to_string(count.value) + " is below 1");
   }
   // Values with which nothing can be seen or nothing stays on screen.
-  const auto number = [](float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return std::string(text);
-  };
+  const auto number = [](float value) { return engine::FormatG(value); };
   if (!(tuning.cameraOrthographicSize > 0.0f)) {
     throw engine::JsonReadError(file.name, "cameraOrthographicSize",
                                 number(tuning.cameraOrthographicSize) + " is not above 0");

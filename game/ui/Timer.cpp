@@ -1,8 +1,8 @@
 #include "game/ui/Timer.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "engine/storage/NumberText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -11,9 +11,8 @@ namespace {
 
 // Zero-padded to at least two digits, a minus sign in front of the digits when negative.
 std::string TwoDigits(long long value) {
-  char text[32];
-  std::snprintf(text, sizeof text, value < 0 ? "-%02lld" : "%02lld", std::llabs(value));
-  return text;
+  const std::string digits = engine::PadDecimal(std::llabs(value), 2);
+  return value < 0 ? "-" + digits : digits;
 }
 
 // Calls a copy, so a callback that replaces itself (or clears the widget) does not destroy the

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Random.h"
+#include "engine/core/SteadyClock.h"
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -34,7 +35,7 @@ App::App(AppSetup setup)
   engine::Storage::Install(store_);
   std::uint64_t seed = setup.seed;
   if (seed == 0)
-    seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    seed = static_cast<std::uint64_t>(engine::SteadyClock::now().time_since_epoch().count());
   engine::Random::InitState(seed);
   engine::Screen::Set(setup.screenWidth, setup.screenHeight);
   Notification::Scripts::ResourceFolder::SetRoot(
@@ -46,7 +47,7 @@ App::App(AppSetup setup)
   if (fixedFrameSeconds_ <= 0.0 && refs_.hintManager) {
     refs_.hintManager->searchClock = [] {
       return std::chrono::duration<double, std::milli>(
-                 std::chrono::steady_clock::now().time_since_epoch())
+                 engine::SteadyClock::now().time_since_epoch())
           .count();
     };
   }

@@ -3,10 +3,10 @@
 #include <AL/alc.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/storage/TextFile.h"
 #include "platform/audio/FreedMemory.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/OpenAlResume.h"
@@ -65,8 +65,7 @@ bool OpenAlAudio::Open(std::string* warning) {
   ListSoundFolder(soundFolder_, recipeFiles_, errors);
   for (const auto& error : errors) engine::Log::Error("Audio: " + error);
   std::vector<std::string> coming;
-  for (const auto& file : recipeFiles_)
-    coming.push_back(std::filesystem::path(file).stem().string());
+  for (const auto& file : recipeFiles_) coming.emplace_back(engine::PathStem(file));
   clips_.clear();
   backend_ = std::make_unique<OpenAlBackend>(SoundBank(), std::move(coming));
   renderer_.reset();

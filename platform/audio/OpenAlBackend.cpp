@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/SteadyClock.h"
 
 namespace platform::audio {
 namespace {
@@ -63,7 +64,7 @@ const OpenAlBackend::Slot* OpenAlBackend::SlotOf(Voice voice) const {
 }
 
 OpenAlBackend::Slot* OpenAlBackend::FreeSlot() {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = engine::SteadyClock::now();
   const auto faded = std::chrono::duration<double>(kFadeSeconds);
   // A free source that has finished fading out; failing that a new source; failing that the one
   // that was stopped longest ago, whose fade is furthest along.
@@ -131,12 +132,12 @@ void OpenAlBackend::Stop(Voice voice) {
     alSourcef(slot->source, AL_GAIN, 0.0f);
     slot->voice = 0;
     slot->loop = false;
-    slot->stoppedAt = std::chrono::steady_clock::now();
+    slot->stoppedAt = engine::SteadyClock::now();
   }
 }
 
 void OpenAlBackend::Update() {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = engine::SteadyClock::now();
   for (auto& slot : slots_) {
     if (slot.voice || slot.stoppedAt == std::chrono::steady_clock::time_point{}) continue;
     if (now - slot.stoppedAt < std::chrono::duration<double>(kFadeSeconds)) continue;

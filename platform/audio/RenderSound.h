@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/SteadyClock.h"
 #include "platform/audio/SoundRecipe.h"
 
 namespace platform::audio {
@@ -20,7 +21,7 @@ std::vector<float> RenderSound(const SoundRecipe& recipe);
 // sample for sample.
 class SoundRenderer {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = engine::SteadyClock;
 
   explicit SoundRenderer(SoundRecipe recipe);
   ~SoundRenderer();

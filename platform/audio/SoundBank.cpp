@@ -1,7 +1,6 @@
 #include "platform/audio/SoundBank.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/storage/Json.h"
 #include "engine/storage/TextFile.h"
@@ -13,7 +12,6 @@ std::string BundledSoundFolder() { return std::string(TRAYFALL_ASSETS_DIR) + "/s
 
 bool ListSoundFolder(const std::string& folder, std::vector<std::string>& files,
                      std::vector<std::string>& errors) {
-  namespace fs = std::filesystem;
   files.clear();
   std::string error;
   const auto names = engine::ListFolderFiles(folder, error);
@@ -22,7 +20,7 @@ bool ListSoundFolder(const std::string& folder, std::vector<std::string>& files,
     return false;
   }
   for (const std::string& name : *names) {
-    if (fs::path(name).extension() == ".json") files.push_back((fs::path(folder) / name).string());
+    if (engine::PathExtension(name) == ".json") files.push_back(engine::JoinPath(folder, name));
   }
   std::sort(files.begin(), files.end());
   return true;
@@ -30,9 +28,9 @@ bool ListSoundFolder(const std::string& folder, std::vector<std::string>& files,
 
 bool ReadSoundRecipeFile(const std::string& file, std::vector<SoundRecipe>& recipes,
                          std::vector<std::string>& errors) {
-  const std::filesystem::path path(file);
   // Errors name the file as "sounds/<clip>.json", the way the assets folder is laid out.
-  std::string shown = path.parent_path().filename().string() + "/" + path.filename().string();
+  std::string shown = std::string(engine::PathFileName(engine::PathParent(file))) + "/" +
+                      std::string(engine::PathFileName(file));
   const auto text = engine::ReadTextFile(file);
   if (!text) {
     errors.push_back(shown + ": cannot be read");

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 
 #include "engine/storage/Json.h"
+#include "engine/storage/NumberText.h"
 
 namespace platform::audio {
 namespace {
@@ -43,9 +43,8 @@ class Keys {
 double Number(const Json& value, double min, double max) {
   double number = engine::json_detail::ReadNumber(value);
   if (!(number >= min && number <= max)) {
-    char range[64];
-    std::snprintf(range, sizeof range, "from %g to %g", min, max);
-    throw Problem{std::string("expected a number ") + range + ", found " + value.dump()};
+    throw Problem{"expected a number from " + engine::FormatG(min) + " to " + engine::FormatG(max) +
+                  ", found " + value.dump()};
   }
   return number;
 }
@@ -87,10 +86,8 @@ constexpr double kMaxSeconds = 60.0;
 // Every clip is rendered at start and kept in memory: a minute is far more than any needs.
 void CheckEnd(const VoiceRecipe& voice) {
   if (voice.End() <= kMaxSeconds) return;
-  char text[96];
-  std::snprintf(text, sizeof text, "sounds until %g s; a clip may last at most %g s", voice.End(),
-                kMaxSeconds);
-  throw Problem{text};
+  throw Problem{"sounds until " + engine::FormatG(voice.End()) + " s; a clip may last at most " +
+                engine::FormatG(kMaxSeconds) + " s"};
 }
 
 VoiceRecipe::Partial ReadPartial(const Json& value) {

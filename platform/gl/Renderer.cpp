@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/SteadyClock.h"
 #include "engine/draw/FrameBuilder.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
@@ -22,7 +23,7 @@ using engine::draw::MeshVertex;
 using engine::draw::ShadowInstance;
 using engine::draw::TrailVertex;
 
-using Clock = std::chrono::steady_clock;
+using Clock = engine::SteadyClock;
 
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();

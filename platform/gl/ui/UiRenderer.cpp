@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/SteadyClock.h"
 #include "engine/render/Screen.h"
 #include "platform/gl/ui/UiShaders.h"
 
@@ -15,7 +16,7 @@ using engine::draw::GlyphAtlas;
 using engine::draw::UiDrawCommand;
 using engine::draw::UiVertex;
 
-using Clock = std::chrono::steady_clock;
+using Clock = engine::SteadyClock;
 
 // The list is compared byte for byte with what was last uploaded: no padding may hide in it.
 static_assert(sizeof(UiVertex) == 11 * sizeof(float));

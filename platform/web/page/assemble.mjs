@@ -15,6 +15,23 @@ if (!pageDir || !siteDir) {
   process.exit(2);
 }
 
+// A script as it goes out: without the lines that are only a comment and, unless it holds a
+// template literal (which may run over lines), without indentation and blank lines.
+function squeezeScript(text) {
+  const code = text.split("\n").filter((line) => !/^\s*\/\//.test(line));
+  if (code.some((line) => line.includes("`"))) return code.join("\n");
+  return code.map((line) => line.trim()).filter(Boolean).join("\n");
+}
+
+// The page's inline scripts and style sheets squeezed (style sheets keep their comments).
+function squeezePage(html) {
+  return html
+    .replace(/(<script>)([^]*?)(<\/script>)/g, (all, open, body, close) =>
+      `${open}\n${squeezeScript(body)}\n${close}`)
+    .replace(/(<style>)([^]*?)(<\/style>)/g, (all, open, body, close) =>
+      `${open}\n${body.split("\n").map((l) => l.trim()).filter(Boolean).join("\n")}\n${close}`);
+}
+
 copyFileSync(join(pageDir, "manifest.webmanifest"), join(siteDir, "manifest.webmanifest"));
 // The page's small scripts go inline, so they cost no request of their own before the game's.
 let page = readFileSync(join(pageDir, "index.html"), "utf8");
@@ -23,7 +40,7 @@ for (const script of ["tabs.js"]) {
   if (!page.includes(tag)) throw new Error(`index.html: no ${tag} to inline`);
   page = page.replace(tag, () => `<script>\n${readFileSync(join(pageDir, script), "utf8")}</script>`);
 }
-writeFileSync(join(siteDir, "index.html"), page);
+writeFileSync(join(siteDir, "index.html"), squeezePage(page));
 const icons = [
   ["icon-192.png", 192, false],
   ["icon-512.png", 512, false],
@@ -46,9 +63,8 @@ for (const file of files) {
   listed.push([file, own]);
 }
 const build = hash.digest("hex").slice(0, 16);
-// The worker goes out without its comment lines: every visit fetches it.
-const worker = readFileSync(join(pageDir, "sw.js"), "utf8")
-  .split("\n").filter((line) => !/^\s*\/\//.test(line)).join("\n")
+// The worker goes out squeezed as well: every visit fetches it.
+const worker = squeezeScript(readFileSync(join(pageDir, "sw.js"), "utf8"))
   .replace("@BUILD@", build)
   .replace("@FILES@", JSON.stringify(listed));
 writeFileSync(join(siteDir, "sw.js"), worker);

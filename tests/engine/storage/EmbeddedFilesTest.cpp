@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/TextFile.h"
@@ -84,6 +85,35 @@ TEST(EmbeddedFilesTest, HostFoldersListTheirRegularFilesSortedAndAFolderNotThere
   EXPECT_FALSE(missing.has_value());
   EXPECT_FALSE(error.empty());
   fs::remove_all(dir);
+}
+
+// The path parts the content readers take, against std::filesystem's own reading of each path
+// (none that starts with two slashes: what those mean is each library's own choice, and ours
+// differ).
+TEST(EmbeddedFilesTest, PathPartsReadAsTheStandardLibraryReadsThem) {
+  namespace fs = std::filesystem;
+  const char* const paths[] = {"en.json",    "/assets/strings/zh.json",
+                               "a.b.json",   ".json",
+                               "..json",     ".",
+                               "..",         "",
+                               "name",       "dir/",
+                               "/",          "/name",
+                               "a//b.json",  "a/b/",
+                               "/a/b",       "a.",
+                               "dir/.hidden"};
+  for (const char* path : paths) {
+    const fs::path p(path);
+    EXPECT_EQ(engine::PathFileName(path), p.filename().string()) << path;
+    EXPECT_EQ(engine::PathExtension(path), p.extension().string()) << path;
+    EXPECT_EQ(engine::PathStem(path), p.stem().string()) << path;
+    EXPECT_EQ(engine::PathParent(path), p.parent_path().string()) << path;
+  }
+  const std::pair<const char*, const char*> joins[] = {
+      {"/assets/levels", "1.json"}, {"dir/", "a.json"}, {"", "a.json"},
+      {"dir", "/abs.json"},         {"dir", ""},        {"/", "a"}};
+  for (const auto& [dir, name] : joins) {
+    EXPECT_EQ(engine::JoinPath(dir, name), (fs::path(dir) / name).string()) << dir << " + " << name;
+  }
 }
 
 }  // namespace
