@@ -151,18 +151,8 @@ ProcessedLevelData ReadLine(const LineReader& in, std::string_view line, std::st
 
 std::vector<PackedLevel> ReadLevelPackLevels(const TextAsset& pack, const std::string& dir) {
   std::vector<PackedLevel> levels;
-  const std::vector<std::string_view> lines = Split(pack.text, '\n');
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const LineReader in(pack.name, i + 1);
-    std::string file;
-    ProcessedLevelData level = ReadLine(in, line, &file);
-    std::string name = dir + "/" + file + ".json";
-    CheckProcessedLevelData(level, name);
-    levels.push_back({std::move(name), std::move(level)});
-  }
+  for (const PackLine& line : SplitLevelPack(pack, dir))
+    levels.push_back({line.name, ReadPackLine(pack.name, line)});
   return levels;
 }
 
