@@ -25,6 +25,15 @@ void ExpectReadsAsStrtod(const std::string& text) {
   EXPECT_EQ(a, b) << text << " read " << *value << ", strtod " << expected;
 }
 
+// Draw `i` of a run over every size of value: a double of random bits, every other one rounded to a
+// float, as most callers pass.
+double RandomValue(std::mt19937_64& random, int i) {
+  double value = 0;
+  const std::uint64_t bits = random();
+  std::memcpy(&value, &bits, sizeof value);
+  return i % 2 == 0 ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
 std::string Printf(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -154,11 +163,7 @@ TEST(NumberTextTest, ValuesWriteAsPrintfWritesThemWithG) {
   for (double value : values) EXPECT_EQ(engine::FormatG(value), Printf("%g", value)) << value;
   std::mt19937_64 random(11);
   for (int i = 0; i < 20000; ++i) {
-    double value = 0;
-    const std::uint64_t bits = random();
-    std::memcpy(&value, &bits, sizeof value);
-    // Floats, as most callers pass, and doubles of every size.
-    if (i % 2 == 0) value = static_cast<double>(static_cast<float>(value));
+    const double value = RandomValue(random, i);
     if (std::isnan(value)) continue;
     EXPECT_EQ(engine::FormatG(value), Printf("%g", value)) << value;
   }
@@ -167,10 +172,7 @@ TEST(NumberTextTest, ValuesWriteAsPrintfWritesThemWithG) {
 TEST(NumberTextTest, ValuesWriteAsPrintfWritesThemWithEveryPrecision) {
   std::mt19937_64 random(13);
   for (int i = 0; i < 20000; ++i) {
-    double value = 0;
-    const std::uint64_t bits = random();
-    std::memcpy(&value, &bits, sizeof value);
-    if (i % 2 == 0) value = static_cast<double>(static_cast<float>(value));
+    const double value = RandomValue(random, i);
     if (std::isnan(value)) continue;
     const int precision = 1 + static_cast<int>(random() % 17);
     char text[64];
