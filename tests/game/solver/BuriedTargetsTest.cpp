@@ -1,7 +1,7 @@
 // The hint's prunes change what a search visits, never what it answers: on bundled boards, won and
 // lost, with mystery stacks and trays and twins, the hint's search (dropping the boards whose next
 // targets are buried, counting boards that differ only in their docks' order as one) answers as
-// the plain search does, with the same winning order.
+// the plain search does, with the same winning order, and that order wins when played.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,10 @@ void ExpectSameAnswers(int level, int docks, std::size_t from, std::size_t to, i
       const Solution pruned = game::solver::Solve(model, states[b], options);
       EXPECT_EQ(pruned.verdict, plain.verdict);
       EXPECT_EQ(pruned.taps, plain.taps);
+      if (pruned.won()) {
+        EXPECT_EQ(game::solver::PlayTapsFrom(model, states[b], pruned.taps),
+                  game::solver::Result::Won);
+      }
       EXPECT_LE(pruned.states, plain.states);
       fewer = fewer || pruned.states < plain.states;
     }
@@ -76,11 +80,14 @@ TEST(BuriedTargetsTest, PrunesKeepEveryVerdictAndWinningOrder) {
   EXPECT_GT(cut, 0) << "the sample holds no board the prunes cut";
 }
 
-// Among the boards that cost the hint most, one the plain search finishes in a test's time: level
-// 138 after six random taps has no winning order left, though the first target is at hand.
+// Among the boards that cost the hint most, two the plain search finishes in a test's time: level
+// 138 after six random taps has no winning order left, though the first target is at hand; level
+// 278 after seven (twins, mystery stacks and trays, 64 stacks) wins some twenty thousand states
+// into the plain search.
 TEST(BuriedTargetsTest, PrunesKeepTheAnswersOnTheHardestBoards) {
   int noWin = 0, cut = 0;
   ExpectSameAnswers(138, 5, 6, 7, noWin, cut);
+  ExpectSameAnswers(278, 5, 7, 8, noWin, cut);
   EXPECT_EQ(noWin, 1);
-  EXPECT_EQ(cut, 1);
+  EXPECT_EQ(cut, 2);
 }
