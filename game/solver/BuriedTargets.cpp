@@ -87,20 +87,23 @@ bool BuriedTargets::TargetServable(const Board& board, const State& state) {
       const int color = colorIndex_[dock.color];
       if (d < regular_ || color == target_) docked_[static_cast<std::size_t>(color)] += dock.count;
     }
-    // The stacks a touch may reach without anything played first come first: a set that fills
-    // the target is then usually found at once. What must be played before a gray one is laid
-    // out only when the search comes to it.
+    // A stack a touch may reach without anything played first adds only plates of the target's
+    // colour, which never cost a dock, so every such stack goes into the set from the start; the
+    // search chooses among the gray ones. What must be played before one of them is laid out only
+    // when the search comes to it.
     candidates_.clear();
-    std::size_t free = 0;
+    unions_.resize(std::max<std::size_t>(unions_.size(), 1));
+    unions_[0].assign(words, 0);
     for (std::size_t s = 0; s < board.stacks.size(); ++s) {
       if (state.plates[s] == 0 || stackColor_[s] != target_) continue;
       const int stack = static_cast<int>(s);
-      const bool buried = board.stacks[s].twin < 0 && state.has(stack, State::kGray);
-      candidates_.push_back(stack);
-      if (!buried) std::swap(candidates_[free++], candidates_.back());
+      if (board.stacks[s].twin < 0 && state.has(stack, State::kGray)) {
+        candidates_.push_back(stack);
+      } else {
+        unions_[0][s / 64] |= std::uint64_t{1} << (s % 64);
+      }
     }
     if (unions_.size() < candidates_.size() + 1) unions_.resize(candidates_.size() + 1);
-    unions_[0].assign(words, 0);
     if (Judge(unions_[0]) == 0) continue;
     budget_ = kSetSearchBudget;
     if (!AnySetServes(0, unions_[0])) return false;
