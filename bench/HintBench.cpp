@@ -98,10 +98,13 @@ void AnswerOverBundledBoards(benchmark::State& state, bool pruned) {
                                                 {"gave_up_", static_cast<int>(Verdict::GaveUp)}};
   for (const auto& [prefix, verdict] : groups) {
     std::vector<double> ms, states;
+    double totalMs = 0.0, totalStates = 0.0;
     for (const Answered& a : answers) {
       if (verdict >= 0 && static_cast<int>(a.verdict) != verdict) continue;
       ms.push_back(a.ms);
       states.push_back(static_cast<double>(a.states));
+      totalMs += a.ms;
+      totalStates += static_cast<double>(a.states);
     }
     std::sort(ms.begin(), ms.end());
     std::sort(states.begin(), states.end());
@@ -112,6 +115,8 @@ void AnswerOverBundledBoards(benchmark::State& state, bool pruned) {
     state.counters[p + "worst_ms"] = ms.empty() ? 0.0 : ms.back();
     state.counters[p + "median_states"] = Quantile(states, 0.5);
     state.counters[p + "most_states"] = states.empty() ? 0.0 : states.back();
+    // The cost of one state, which the budget of states turns into the longest answer.
+    state.counters[p + "us_per_state"] = totalStates > 0 ? 1000.0 * totalMs / totalStates : 0.0;
   }
   // The slowest boards by name, slowest first.
   std::sort(answers.begin(), answers.end(),
