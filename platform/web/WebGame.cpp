@@ -87,6 +87,10 @@ bool WebGame::Init() {
     ShowError("This browser cannot show the game: WebGL 2 is not available or is switched off.");
     return false;
   }
+  // The shaders compile in the GPU process while the content is read and the scene built below;
+  // the renderer's set-up then waits for them once.
+  passes_ = std::make_unique<GlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
+  passes_->StartPrograms();
   double mark = emscripten_get_now();
   auto lap = [&mark](double& into) {
     const double now = emscripten_get_now();
@@ -122,7 +126,6 @@ bool WebGame::Init() {
   engine::Services::InstallHaptics(&haptics_);
   lap(startTimes_.scene);
 
-  passes_ = std::make_unique<GlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
   std::string error;
   if (!passes_->Init(&error)) {
     engine::Log::Error("Renderer: " + error);
@@ -150,12 +153,16 @@ bool WebGame::CreateContext() {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   // The renderer needs nothing beyond WebGL 2 itself: no extension list is asked for and no
-  // extension switched on at start.
+  // extension switched on at start but one that only changes how the shaders compile.
   attributes.enableExtensionsByDefault = EM_FALSE;
   // The page asked the canvas for WebGL 2 with these same attributes, so this is that context.
   context_ = emscripten_webgl_create_context("#canvas", &attributes);
   if (context_ <= 0) return false;
-  return emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS;
+  if (emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+  // Where the browser has it, the GPU process compiles the shaders side by side, on threads of
+  // its own; without it, one after the other. Either way the game is the same.
+  emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
+  return true;
 }
 
 void WebGame::FollowCanvas() {
