@@ -16,6 +16,10 @@ class GlPasses : public FramePass {
  public:
   explicit GlPasses(std::string atlasPath = gl::UiRenderer::DefaultAtlasPath())
       : atlasPath_(std::move(atlasPath)) {}
+  // Hands the shaders of both passes to the driver and returns at once: called as soon as the
+  // context is current, they compile while the caller reads its content and builds its scene,
+  // and Init waits for them after its own work. Optional: Init starts them itself otherwise.
+  void StartPrograms();
   // Builds the game's look and sets both passes up with it; false with *error as their Inits say.
   bool Init(std::string* error) override;
   void Draw(engine::Scene& scene, int framebufferWidth, int framebufferHeight) override;
@@ -26,6 +30,7 @@ class GlPasses : public FramePass {
   gl::Renderer board_;
   gl::UiRenderer ui_;
   gl::FrameStats stats_;
+  bool programsStarted_ = false;
 };
 
 }  // namespace platform

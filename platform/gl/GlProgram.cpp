@@ -123,24 +123,28 @@ bool GlProgram::Finish(std::string* error) {
   return ok == GL_TRUE;
 }
 
-bool BuildPrograms(std::initializer_list<GlProgramSource> sources, std::string* error) {
+std::size_t StartPrograms(std::span<const GlProgramSource> sources, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
-  bool ok = true;
   std::size_t started = 0;
   for (const GlProgramSource& source : sources) {
     if (!source.program->Start(source.name, source.vertexSource, source.fragmentSource, error)) {
-      ok = false;
       break;
     }
     ++started;
   }
+  return started;
+}
+
+bool FinishPrograms(std::span<const GlProgramSource> sources, std::size_t started,
+                    std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  bool ok = started == sources.size();
   // Every started program is finished, also after a failure, so that none keeps its stages.
-  std::size_t i = 0;
-  for (const GlProgramSource& source : sources) {
-    if (i++ == started) break;
+  for (std::size_t i = 0; i < started && i < sources.size(); ++i) {
     std::string why;
-    if (!source.program->Finish(&why) && ok) {
+    if (!sources[i].program->Finish(&why) && ok) {
       ok = false;
       *error = why;
     }
@@ -149,6 +153,13 @@ bool BuildPrograms(std::initializer_list<GlProgramSource> sources, std::string* 
     for (const GlProgramSource& source : sources) source.program->Release();
   }
   return ok;
+}
+
+bool BuildPrograms(std::initializer_list<GlProgramSource> sources, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  const std::span<const GlProgramSource> list(sources.begin(), sources.size());
+  return FinishPrograms(list, StartPrograms(list, error), error);
 }
 
 GLint GlProgram::Uniform(const char* uniformName) const {

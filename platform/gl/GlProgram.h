@@ -6,7 +6,9 @@
 // Needs a current GL context for Build, Uniform, Use and destruction. Move-only: the GL name has
 // exactly one owner.
 
+#include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,5 +65,14 @@ struct GlProgramSource {
 // them all at once and the caller waits once instead of once per program. False with *error set
 // for the first that fails, in the list's order; every program of the list is then left empty.
 bool BuildPrograms(std::initializer_list<GlProgramSource> sources, std::string* error);
+
+// The two halves of BuildPrograms, for a caller with work of its own to do while the driver
+// compiles. StartPrograms answers how many of the list it started: all of them, or those before
+// the first that could not start, with *error set. FinishPrograms takes the same list and that
+// count, waits for the started ones and answers as BuildPrograms does (a failed start counts as
+// the first failure); on false every program of the list is left empty.
+std::size_t StartPrograms(std::span<const GlProgramSource> sources, std::string* error);
+bool FinishPrograms(std::span<const GlProgramSource> sources, std::size_t started,
+                    std::string* error);
 
 }  // namespace platform::gl

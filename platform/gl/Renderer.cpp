@@ -1,5 +1,6 @@
 #include "platform/gl/Renderer.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
@@ -29,12 +30,14 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// OpenGL ES reports "OpenGL ES 3.x ..."; WebGL 2 through emscripten reports "OpenGL ES 3.0
-// (WebGL 2.0)". Anything else (ES 2, a desktop core profile) lacks what the shaders need.
+#ifndef __EMSCRIPTEN__
+// OpenGL ES reports "OpenGL ES 3.x ..."; anything else (ES 2, a desktop core profile) lacks what
+// the shaders need.
 bool IsEs3(const char* version) {
   return version != nullptr && std::strncmp(version, "OpenGL ES ", 10) == 0 && version[10] >= '3' &&
          version[10] <= '9';
 }
+#endif
 
 // The soft light of the board: from above, a little from the left and from the camera's side.
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.40f));
@@ -103,9 +106,16 @@ struct Renderer::Impl {
   bool ready = false;
   bool depthChecked = false;
   bool timed = false;
+  // Between StartPrograms and the end of Init: how many of ProgramSources() started, and why the
+  // next one could not.
+  bool programsStarted = false;
+  std::size_t programsRunning = 0;
+  std::string startError;
 
   ~Impl() { Release(); }
-  bool BuildPrograms(std::string* error);
+  std::array<GlProgramSource, 5> ProgramSources();
+  void StartPrograms();
+  bool FinishPrograms(std::string* error);
   void UploadMeshes(const std::vector<MeshLook>& source);
   void MakeQuadVaos();
   void Release();
@@ -116,14 +126,26 @@ struct Renderer::Impl {
   void DrawBillboards();
 };
 
-bool Renderer::Impl::BuildPrograms(std::string* error) {
-  const bool built = gl::BuildPrograms(
-      {{&meshProgram, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
-       {&shadowProgram, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
-       {&billboardProgram, "billboard", shaders::kBillboardVertex, shaders::kBillboardFragment},
-       {&trailProgram, "trail", shaders::kTrailVertex, shaders::kTrailFragment},
-       {&backdropProgram, "backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment}},
-      error);
+std::array<GlProgramSource, 5> Renderer::Impl::ProgramSources() {
+  return {{{&meshProgram, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+           {&shadowProgram, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
+           {&billboardProgram, "billboard", shaders::kBillboardVertex, shaders::kBillboardFragment},
+           {&trailProgram, "trail", shaders::kTrailVertex, shaders::kTrailFragment},
+           {&backdropProgram, "backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment}}};
+}
+
+void Renderer::Impl::StartPrograms() {
+  startError.clear();
+  programsRunning = gl::StartPrograms(ProgramSources(), &startError);
+  programsStarted = true;
+}
+
+bool Renderer::Impl::FinishPrograms(std::string* error) {
+  if (!programsStarted) StartPrograms();
+  programsStarted = false;
+  if (programsRunning < ProgramSources().size()) *error = startError;
+  const bool built = gl::FinishPrograms(ProgramSources(), programsRunning, error);
+  programsRunning = 0;
   if (!built) return false;
   uniforms.backdropTop = backdropProgram.Uniform("uTop");
   uniforms.backdropBottom = backdropProgram.Uniform("uBottom");
@@ -246,12 +268,17 @@ void Renderer::Impl::Release() {
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+void Renderer::StartPrograms() { impl_->StartPrograms(); }
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(const engine::draw::Look& look, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   impl_->Release();
+#ifndef __EMSCRIPTEN__
+  // The browser build makes WebGL 2 contexts only, and fresh ones: there, asking (a wait for the
+  // GPU process, behind the shaders already handed to it) would only tell what is known.
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (version == nullptr) {
     *error = "GL: no current OpenGL ES context (glGetString(GL_VERSION) returned nothing)";
@@ -264,10 +291,15 @@ bool Renderer::Init(const engine::draw::Look& look, std::string* error) {
   // Errors left by whoever used the context before are theirs, not a failure of this set-up.
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!impl_->BuildPrograms(error)) return false;
+#endif
   impl_->builder = std::make_unique<FrameBuilder>(look);
   impl_->UploadMeshes(look.meshes);
   impl_->MakeQuadVaos();
+  // The one wait of the set-up, after the uploads: the driver has compiled meanwhile.
+  if (!impl_->FinishPrograms(error)) {
+    impl_->Release();
+    return false;
+  }
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     *error = std::string("GL: setting up the 3D pass failed with ") + GlErrorName(e);
     impl_->Release();

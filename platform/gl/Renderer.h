@@ -24,9 +24,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Checks the context (OpenGL ES 3 or WebGL 2), compiles the shaders and uploads the look's
-  // meshes (the look is not kept: the frame builder copies what it needs). False with *error
-  // naming what failed; the renderer must not draw then.
+  // Hands the pass's shaders to the driver to compile and link, and returns without waiting for
+  // them: called as soon as the context is there, the driver compiles while the caller builds its
+  // scene. Optional (Init starts them itself otherwise); whether they compiled, Init says.
+  void StartPrograms();
+  // Checks the context (OpenGL ES 3 or WebGL 2), compiles the shaders (or finishes those that
+  // StartPrograms started) and uploads the look's meshes (the look is not kept: the frame builder
+  // copies what it needs). False with *error naming what failed; the renderer must not draw then.
   bool Init(const engine::draw::Look& look, std::string* error);
   // One frame of `scene`, through its main camera, at the framebuffer's size in pixels. The scene
   // has nothing to draw without a main camera: the frame is then just the background.

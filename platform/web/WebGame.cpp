@@ -87,6 +87,10 @@ bool WebGame::Init() {
     ShowError("This browser cannot show the game: WebGL 2 is not available or is switched off.");
     return false;
   }
+  // The shaders compile in the GPU process while the content is read, the scene built and its
+  // first step taken; the renderer's set-up in the first frame then waits for them once.
+  passes_ = std::make_unique<GlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
+  passes_->StartPrograms();
   double mark = emscripten_get_now();
   auto lap = [&mark](double& into) {
     const double now = emscripten_get_now();
@@ -121,16 +125,7 @@ bool WebGame::Init() {
   app_ = std::make_unique<App>(std::move(setup));
   engine::Services::InstallHaptics(&haptics_);
   lap(startTimes_.scene);
-
-  passes_ = std::make_unique<GlPasses>(std::string(kAssetsDir) + "/ui/glyphs.atlas");
-  std::string error;
-  if (!passes_->Init(&error)) {
-    engine::Log::Error("Renderer: " + error);
-    ShowError("The game cannot draw in this browser. Details are in the browser's console.");
-    return false;
-  }
-  app_->AddPass(passes_.get());
-  lap(startTimes_.renderer);
+  // The renderer is set up in the first frame, after the game's first step (SetUpRenderer).
 
   input_.Install(&events_);
   InstallBackEntry();
@@ -150,12 +145,16 @@ bool WebGame::CreateContext() {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   // The renderer needs nothing beyond WebGL 2 itself: no extension list is asked for and no
-  // extension switched on at start.
+  // extension switched on at start but one that only changes how the shaders compile.
   attributes.enableExtensionsByDefault = EM_FALSE;
   // The page asked the canvas for WebGL 2 with these same attributes, so this is that context.
   context_ = emscripten_webgl_create_context("#canvas", &attributes);
   if (context_ <= 0) return false;
-  return emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS;
+  if (emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+  // Where the browser has it, the GPU process compiles the shaders side by side, on threads of
+  // its own; without it, one after the other. Either way the game is the same.
+  emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
+  return true;
 }
 
 void WebGame::FollowCanvas() {
@@ -218,11 +217,12 @@ void WebGame::Frame() {
   lastTime_ = now;
   // The game steps every frame; the picture is drawn only when it changed.
   app_->Step(events_, dt);
+  if (frames_ == 0 && !SetUpRenderer()) return;
   if (app_->NeedsDraw()) {
     app_->Redraw(canvas_.width, canvas_.height);
     ++drawnFrames_;
   }
-  if (frames_ == 0) startTimes_.firstFrame = emscripten_get_now() - now;
+  if (frames_ == 0) startTimes_.firstFrame = emscripten_get_now() - now - startTimes_.renderer;
   events_.Clear();
   stacks_.Refresh(app_->refs().levelManager);
   if (frames_++ == 0) NotifyFirstFrame();
@@ -232,6 +232,23 @@ void WebGame::Frame() {
     tf_page_in_idle_time(1, 50);
   }
   if (app_->quitRequested()) ShowQuit();
+}
+
+// The renderer waits for its shaders, which the GPU process has been compiling since the context
+// was made: set up after the first step of the game, only just before the first picture, that
+// wait is as short as it gets. A renderer that cannot start stops the game with the reason.
+bool WebGame::SetUpRenderer() {
+  const double start = emscripten_get_now();
+  std::string error;
+  if (!passes_->Init(&error)) {
+    engine::Log::Error("Renderer: " + error);
+    ShowError("The game cannot draw in this browser. Details are in the browser's console.");
+    quit_ = true;
+    return false;
+  }
+  app_->AddPass(passes_.get());
+  startTimes_.renderer = emscripten_get_now() - start;
+  return true;
 }
 
 // A page cannot close itself: after the game's quit (the reminders are set), the store is written

@@ -69,6 +69,9 @@ class WebGame {
 
  private:
   bool CreateContext();
+  // In the first frame, before it is drawn; false when the renderer cannot start (the page says
+  // why).
+  bool SetUpRenderer();
   void FollowCanvas();
   void StartSound();
   void ShowQuit();

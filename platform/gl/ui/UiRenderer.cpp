@@ -45,24 +45,41 @@ void UiRenderer::Release() {
   ready_ = false;
 }
 
+void UiRenderer::StartProgram() {
+  startError_.clear();
+  programRunning_ =
+      program_.Start("interface", ui_shaders::kVertex, ui_shaders::kFragment, &startError_);
+  programStarted_ = true;
+}
+
 bool UiRenderer::Init(const std::string& atlasPath, const engine::draw::PictureTable& pictures,
                       std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   Release();
+  if (!programStarted_) StartProgram();
+  programStarted_ = false;
   std::string why;
   auto atlas = GlyphAtlas::Load(atlasPath, why);
   if (!atlas) {
     *error = "Interface: " + why;
+    if (programRunning_) program_.Finish(&why);
+    program_.Release();
     return false;
   }
   atlas_ = std::move(*atlas);
   builder_.ForgetLaidTexts();
   pictures_ = pictures;
-  if (!program_.Build("interface", ui_shaders::kVertex, ui_shaders::kFragment, error)) return false;
   GlTexture::Options options;
   options.format = GlTexture::Format::kR8;
-  if (!texture_.Upload(atlas_.width, atlas_.height, atlas_.pixels.data(), options)) {
+  const bool uploaded = texture_.Upload(atlas_.width, atlas_.height, atlas_.pixels.data(), options);
+  // The program is waited for after the atlas went to the driver, which compiled meanwhile.
+  if (!programRunning_) {
+    *error = startError_;
+    return false;
+  }
+  if (!program_.Finish(error)) return false;
+  if (!uploaded) {
     *error = "Interface: the glyph atlas " + atlasPath + " could not be uploaded as a texture";
     return false;
   }

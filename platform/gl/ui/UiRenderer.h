@@ -27,7 +27,11 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Reads the glyph atlas, compiles the program and uploads the atlas; keeps a copy of the
+  // Hands the pass's program to the driver to compile and link, without waiting for it, as the
+  // 3D pass's StartPrograms does. Optional: Init starts it itself otherwise.
+  void StartProgram();
+  // Reads the glyph atlas, compiles the program (or finishes the one StartProgram started) and
+  // uploads the atlas; keeps a copy of the
   // pictures images are drawn with (the game's look). False with *error naming what failed (the
   // atlas file and why, the shader stage and the driver's log); the pass must not draw then.
   bool Init(const std::string& atlasPath, const engine::draw::PictureTable& pictures,
@@ -58,6 +62,10 @@ class UiRenderer {
   GlTexture texture_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint screenUniform_ = -1;
+  // Between StartProgram and Init: whether the program started, and why not.
+  bool programStarted_ = false;
+  bool programRunning_ = false;
+  std::string startError_;
   // What the buffers hold, to leave them alone while the interface does not change.
   std::vector<engine::draw::UiVertex> uploadedVertices_;
   std::vector<std::uint32_t> uploadedIndices_;
