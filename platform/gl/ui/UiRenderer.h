@@ -58,6 +58,7 @@ class UiRenderer {
   GlTexture texture_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint screenUniform_ = -1;
+  glm::vec2 heldScreen_{-1.0f};  // what uScreen was last set to
   // What the buffers hold, to leave them alone while the interface does not change.
   std::vector<engine::draw::UiVertex> uploadedVertices_;
   std::vector<std::uint32_t> uploadedIndices_;
