@@ -17,11 +17,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/draw/FrameBuilder.h"
+#include "engine/draw/GlyphAtlas.h"
+#include "engine/draw/UiDrawListBuilder.h"
 #include "game/content/LevelFiles.h"
 #include "game/look/GameLook.h"
 #include "game/look/GamePictures.h"
@@ -152,5 +156,78 @@ void BM_RenderLargestLevelInFlight(benchmark::State& state) {
   RenderInFlight(state, g.get());
 }
 BENCHMARK(BM_RenderLargestLevelInFlight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Registered last: it builds a larger game than the render benchmarks measure the peak of.
+// The CPU side of the frames the page draws while plates fly, with no GL: the scene's step and
+// both passes' lists (instances, shadows, billboards, trails; the interface's quads), at 60
+// frames a second through the first eight winning taps of the largest bundled level (by plates),
+// a tap every 40 frames. An iteration is one frame; the game is built again, untimed, when the
+// taps run out. Counter frame_max_us: the dearest frame seen, the one a phone would drop.
+void BM_FlightFramesLargestLevel(benchmark::State& state) {
+  constexpr int kLevel = 108;
+  constexpr int kTaps = 8;
+  constexpr int kFramesPerTap = 40;
+  engine::Log::SetStderrEnabled(false);
+  std::ifstream script(game::GameContent::DefaultAssetsDir() + "/levels/solutions/" +
+                       std::to_string(kLevel) + ".sim");
+  std::vector<int> taps;
+  for (std::string line; std::getline(script, line) && taps.size() < kTaps;) {
+    if (line.rfind("hit ", 0) == 0) taps.push_back(std::stoi(line.substr(4)));
+  }
+  auto bundled = game::GameContent::ReadLevelFolder(game::GameContentPaths::Bundled().levelsDir);
+  std::vector<game::TextAsset> files;
+  for (const auto& file : bundled) {
+    if (file.name.size() >= 9 && file.name.compare(file.name.size() - 9, 9, "/108.json") == 0)
+      files.push_back(file);
+  }
+  if (files.empty() || taps.size() < kTaps) {
+    state.SkipWithError("level 108 or its solution is not bundled");
+    return;
+  }
+  std::string error;
+  auto atlas = engine::draw::GlyphAtlas::Load(platform::gl::UiRenderer::DefaultAtlasPath(), error);
+  if (!atlas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const engine::draw::PictureTable pictures = game::look::GamePictures();
+  engine::draw::FrameBuilder builder(game::look::GameLook());
+  engine::draw::UiDrawListBuilder ui(&*atlas, &pictures);
+  engine::draw::FrameData frame;
+  engine::draw::UiDrawList list;
+  std::unique_ptr<platform::HeadlessGame> g;
+  int frameOfTap = 0;
+  std::size_t tap = taps.size();
+  double slowest = 0.0;
+  for (auto _ : state) {
+    if (frameOfTap == 0) {
+      state.PauseTiming();
+      if (tap == taps.size()) {
+        auto content =
+            game::GameContent::FromTexts(files, {"level_list.json", game::LevelListFor(1)});
+        platform::HeadlessOptions options;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        g = std::make_unique<platform::HeadlessGame>(std::move(content), options);
+        g->Start();
+        g->runner().Settle();
+        tap = 0;
+      }
+      g->runner().HitStack(taps[tap++]);
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    g->Frame();
+    builder.Build(g->scene(), kWidth, kHeight, &frame);
+    ui.Build(g->scene(), glm::vec2(kWidth, kHeight), list);
+    benchmark::DoNotOptimize(list.vertices.data());
+    slowest = std::max(
+        slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                     .count());
+    frameOfTap = (frameOfTap + 1) % kFramesPerTap;
+  }
+  state.counters["frame_max_us"] = slowest;
+}
+BENCHMARK(BM_FlightFramesLargestLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

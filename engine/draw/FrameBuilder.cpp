@@ -24,6 +24,15 @@ constexpr float kDepthBiasStep = 2.5e-7f;
 // Where a shadow falls when no tray, dock or rack is below: the plane the trays stand on.
 constexpr float kFloorY = -0.1f;
 constexpr float kTrailWidth = 0.34f;
+// The grid shadows find their receivers in: about a tray across, so a tray or dock is in a few
+// cells. A receiver over more than kWideReceiverCells of them is tried for every shadow instead.
+constexpr float kReceiverCell = 2.0f;
+constexpr std::int64_t kWideReceiverCells = 64;
+
+// A grid cell's key: the cells of one column (one x) follow each other in key order.
+std::int64_t CellKey(std::int64_t cx, std::int64_t cz) {
+  return cx * (std::int64_t{1} << 32) + (cz + (std::int64_t{1} << 31));
+}
 
 const engine::Color kWhite(1.0f);
 
@@ -222,35 +231,37 @@ void FrameBuilder::UseStandIns(FrameData* frame) {
     if (placed.empty()) continue;
     // Instances bucketed by the cell of their centre, for finding what stands on what.
     const float cell = std::max({info.coverReach, info.coverSlack, 1e-3f});
-    auto key = [&](const glm::vec3& p) {
-      const auto cx = static_cast<std::int64_t>(std::floor(p.x / cell));
-      const auto cz = static_cast<std::int64_t>(std::floor(p.z / cell));
-      return (cx << 32) ^ (cz & 0xffffffff);
+    // The three cells of a column around a plate are one run of the sorted list.
+    const auto key = CellKey;
+    auto cellOf = [&](const glm::vec3& p) {
+      return std::make_pair(static_cast<std::int64_t>(std::floor(p.x / cell)),
+                            static_cast<std::int64_t>(std::floor(p.z / cell)));
     };
     // Sorted by cell, so the instances of a cell are one run found by a binary search; the list
     // is kept from frame to frame, so a frame makes no allocation for it.
     auto& cells = cells_;
     cells.clear();
-    for (std::size_t i = 0; i < placed.size(); ++i) cells.emplace_back(key(placed[i].position), i);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      const auto [cx, cz] = cellOf(placed[i].position);
+      cells.emplace_back(key(cx, cz), i);
+    }
     std::sort(cells.begin(), cells.end());
     auto covered = [&](const Placed& p) {
       const glm::vec3 up = p.axes[1];
-      for (int dx = -1; dx <= 1; ++dx) {
-        for (int dz = -1; dz <= 1; ++dz) {
-          const glm::vec3 probe =
-              p.position + glm::vec3(static_cast<float>(dx), 0.0f, static_cast<float>(dz)) * cell;
-          const std::int64_t k = key(probe);
-          auto from =
-              std::lower_bound(cells.begin(), cells.end(), std::make_pair(k, std::size_t{0}));
-          for (auto at = from; at != cells.end() && at->first == k; ++at) {
-            const std::size_t j = at->second;
-            const glm::vec3 d = placed[j].position - p.position;
-            const float along = glm::dot(d, up);
-            if (along > 0.0f && along <= info.coverReach &&
-                glm::length(d - along * up) <= info.coverSlack &&
-                glm::dot(placed[j].axes[1], up) > 0.999f) {
-              return true;
-            }
+      // Whatever covers it stands within one cell of it: the cells around its own.
+      const auto [cx, cz] = cellOf(p.position);
+      for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
+        const std::int64_t last = key(x, cz + 1);
+        auto from = std::lower_bound(cells.begin(), cells.end(),
+                                     std::make_pair(key(x, cz - 1), std::size_t{0}));
+        for (auto at = from; at != cells.end() && at->first <= last; ++at) {
+          const std::size_t j = at->second;
+          const glm::vec3 d = placed[j].position - p.position;
+          const float along = glm::dot(d, up);
+          if (along > 0.0f && along <= info.coverReach &&
+              glm::length(d - along * up) <= info.coverSlack &&
+              glm::dot(placed[j].axes[1], up) > 0.999f) {
+            return true;
           }
         }
       }
@@ -282,15 +293,48 @@ void FrameBuilder::UseStandIns(FrameData* frame) {
 }
 
 void FrameBuilder::AddShadows(FrameData* frame) {
+  // Each receiver under the cells its top covers, so that a shadow tries only those of its own
+  // cell: a board has some hundred of each. A receiver holding a shadow's centre covers its cell.
+  auto cell = [](float v) { return static_cast<std::int64_t>(std::floor(v / kReceiverCell)); };
+  // Far out (or not a number) a place has no cell; it is tried against the wide receivers alone.
+  auto gridded = [](float v) { return std::fabs(v) < 1.0e6f; };
+  receiverCells_.clear();
+  wideReceivers_.clear();
+  for (std::size_t i = 0; i < receivers_.size(); ++i) {
+    const Receiver& r = receivers_[i];
+    if (!gridded(r.min.x) || !gridded(r.max.x) || !gridded(r.min.y) || !gridded(r.max.y)) {
+      wideReceivers_.push_back(i);
+      continue;
+    }
+    const std::int64_t x0 = cell(r.min.x), x1 = cell(r.max.x);
+    const std::int64_t z0 = cell(r.min.y), z1 = cell(r.max.y);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kWideReceiverCells || x1 < x0 || z1 < z0) {
+      wideReceivers_.push_back(i);
+      continue;
+    }
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      for (std::int64_t z = z0; z <= z1; ++z) receiverCells_.emplace_back(CellKey(x, z), i);
+    }
+  }
+  std::sort(receiverCells_.begin(), receiverCells_.end());
   for (ShadowInstance& s : frame->shadows) {
     const float bottom = s.centre.y;
     float surface = kFloorY;
-    for (const Receiver& r : receivers_) {
+    auto fallsOn = [&](const Receiver& r) {
       if (s.centre.x < r.min.x || s.centre.x > r.max.x || s.centre.z < r.min.y ||
           s.centre.z > r.max.y)
-        continue;
+        return;
       if (r.top <= bottom + 0.06f) surface = std::max(surface, std::min(r.top, bottom));
+    };
+    if (gridded(s.centre.x) && gridded(s.centre.z)) {
+      const std::int64_t k = CellKey(cell(s.centre.x), cell(s.centre.z));
+      for (auto at = std::lower_bound(receiverCells_.begin(), receiverCells_.end(),
+                                      std::make_pair(k, std::size_t{0}));
+           at != receiverCells_.end() && at->first == k; ++at) {
+        fallsOn(receivers_[at->second]);
+      }
     }
+    for (std::size_t i : wideReceivers_) fallsOn(receivers_[i]);
     const float height = std::max(0.0f, bottom - surface);
     s.centre.y = surface + 0.004f;
     s.centre.w *= 1.0f - std::min(1.0f, height / 1.6f);
@@ -341,7 +385,8 @@ void FrameBuilder::AddTrails(engine::Scene& scene, FrameData* frame) {
   for (engine::TrailRenderer* trail : scene.GetSystem<engine::RenderSystem>().trails()) {
     const auto& points = trail->points();
     if (points.empty() || !trail->enabled()) continue;
-    std::vector<std::pair<glm::vec3, float>> line;  // position, age fraction
+    auto& line = trailLine_;  // kept from trail to trail, so a frame allocates nothing for it
+    line.clear();
     for (const auto& p : points) {
       line.emplace_back(p.position,
                         static_cast<float>((now - p.time) / std::max(0.01f, trail->time)));

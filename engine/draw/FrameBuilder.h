@@ -82,6 +82,10 @@ class FrameBuilder {
   // UseStandIns' working lists, kept so that a frame allocates nothing for them.
   std::vector<std::pair<std::int64_t, std::size_t>> cells_;  // cell of an instance, its index
   std::vector<MeshInstance> kept_;
+  // AddShadows' grid: (cell, receiver) sorted by cell, and the receivers too wide for it.
+  std::vector<std::pair<std::int64_t, std::size_t>> receiverCells_;
+  std::vector<std::size_t> wideReceivers_;
+  std::vector<std::pair<glm::vec3, float>> trailLine_;  // AddTrails': position, age fraction
   std::unordered_map<std::string, BillboardShape> worldSprites_;
   ParticleMotion particleMotion_ = nullptr;
   std::vector<std::string> warned_;

@@ -29,32 +29,20 @@ float ElementScale(const engine::RectTransform& rect) {
   return 0.0f;
 }
 
-void DrawImage(const engine::Image& image, const engine::Rect& box, const engine::Rect& screen,
-               const GlyphAtlas* atlas, const PictureTable* pictures, UiDrawList& out,
-               bool& known) {
-  const bool cut = image.fillAmount() < 1.0f;
-  if (cut) out.PushClip({box.x, box.y, box.width * image.fillAmount(), box.height});
+// The image's picture (or a plain box when `pictures` has none by its sprite's name); answers
+// whether it had one.
+bool PaintImage(const engine::Image& image, const engine::Rect& box, const SpriteState& state,
+                const GlyphAtlas* atlas, const PictureTable* pictures, UiDrawList& out) {
   UiPainter painter(out, box, image.color, atlas);
-  SpriteState state;
-  state.screen = screen;
-  if (const auto* toggle = image.gameObject()->GetComponent<engine::Toggle>()) {
-    state.isOn = toggle->isOn();
-  }
-  if (const auto* control = image.gameObject()->GetComponent<engine::Selectable>()) {
-    state.pressed = image.gameObject()->scene().GetSystem<engine::UISystem>().IsPressed(control);
-  }
-  known = false;
   if (pictures != nullptr) {
     if (auto found = pictures->find(image.sprite); found != pictures->end()) {
       found->second(painter, state);
-      known = true;
+      return true;
     }
   }
-  if (!known) {
-    const glm::vec2 h = painter.halfExtent();
-    painter.Box({0.0f, 0.0f}, h, 0.15f, engine::Color(1.0f));
-  }
-  if (cut) out.PopClip();
+  const glm::vec2 h = painter.halfExtent();
+  painter.Box({0.0f, 0.0f}, h, 0.15f, engine::Color(1.0f));
+  return false;
 }
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
@@ -83,15 +71,52 @@ void UiDrawListBuilder::Build(engine::Scene& scene, glm::vec2 screen, UiDrawList
                    [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
   DrawWorldTexts(scene, canvases.empty() ? 1.0f : canvases.front()->scaleFactor(), out);
   for (engine::Canvas* canvas : canvases) Visit(*canvas->gameObject(), out);
-  // A text not drawn in this frame is laid out again when it is (it may be gone for good).
-  for (auto it = laidTexts_.begin(); it != laidTexts_.end();) {
-    if (!it->second.used) {
-      it = laidTexts_.erase(it);
+  // A text or picture not drawn in this frame is made again when it is (it may be gone for
+  // good, and another may come to have its address).
+  ForgetUnused(laidTexts_);
+  ForgetUnused(paintedImages_);
+}
+
+void UiDrawListBuilder::DrawImage(const engine::Image& image, const engine::Rect& box,
+                                  UiDrawList& out, bool& known) {
+  const bool cut = image.fillAmount() < 1.0f;
+  if (cut) out.PushClip({box.x, box.y, box.width * image.fillAmount(), box.height});
+  SpriteState state;
+  state.screen = screen_;
+  if (const auto* toggle = image.gameObject()->GetComponent<engine::Toggle>()) {
+    state.isOn = toggle->isOn();
+  }
+  if (const auto* control = image.gameObject()->GetComponent<engine::Selectable>()) {
+    state.pressed = image.gameObject()->scene().GetSystem<engine::UISystem>().IsPressed(control);
+  }
+  if (out.clipEmpty()) {
+    known = PaintImage(image, box, state, atlas_, pictures_, out);
+  } else {
+    // A picture is drawn from its box, colour and state alone, so one that stands still is the
+    // same quads as in the last frame.
+    PaintedImage& painted = paintedImages_[&image];
+    painted.used = true;
+    if (painted.painted && painted.sprite == image.sprite && painted.box == box &&
+        painted.color == image.color && painted.isOn == state.isOn &&
+        painted.pressed == state.pressed && painted.screen == screen_) {
+      out.AddQuads(painted.corners.data(), painted.corners.size() / 4);
+      known = painted.known;
     } else {
-      it->second.used = false;
-      ++it;
+      const std::size_t from = out.vertices.size();
+      known = PaintImage(image, box, state, atlas_, pictures_, out);
+      painted.painted = true;
+      painted.sprite = image.sprite;
+      painted.box = box;
+      painted.color = image.color;
+      painted.isOn = state.isOn;
+      painted.pressed = state.pressed;
+      painted.screen = screen_;
+      painted.known = known;
+      painted.corners.assign(out.vertices.begin() + static_cast<std::ptrdiff_t>(from),
+                             out.vertices.end());
     }
   }
+  if (cut) out.PopClip();
 }
 
 void UiDrawListBuilder::DrawWorldTexts(engine::Scene& scene, float scale, UiDrawList& out) {
@@ -170,7 +195,7 @@ void UiDrawListBuilder::DrawGraphic(const engine::Graphic& graphic, UiDrawList& 
   item.firstQuad = static_cast<std::uint32_t>(out.quadCount());
   if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
     bool known = true;
-    DrawImage(*image, box, screen_, atlas_, pictures_, out, known);
+    DrawImage(*image, box, out, known);
     if (!known && !image->sprite.empty() && unknownSprites_.insert(image->sprite).second) {
       engine::Log::Warning("Interface: no picture is named \"" + image->sprite + "\" (on \"" +
                            graphic.gameObject()->name + "\"); drawn as a plain box");

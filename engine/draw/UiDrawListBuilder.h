@@ -28,6 +28,7 @@
 namespace engine {
 class Graphic;
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -52,13 +53,19 @@ class UiDrawListBuilder {
   // Rebuilds `out` for a screen of `screen` pixels.
   void Build(engine::Scene& scene, glm::vec2 screen, UiDrawList& out);
   const std::vector<UiDrawItem>& items() const { return items_; }
-  // Forgets the texts laid out so far; for when the atlas they were laid out with changed.
-  void ForgetLaidTexts() { laidTexts_.clear(); }
+  // Forgets the texts laid out and the pictures painted so far; for when the atlas they were made
+  // with changed.
+  void ForgetLaidTexts() {
+    laidTexts_.clear();
+    paintedImages_.clear();
+  }
 
  private:
   void Visit(engine::GameObject& object, UiDrawList& out);
   void DrawWorldTexts(engine::Scene& scene, float scale, UiDrawList& out);
   void DrawText(const engine::Text& text, const engine::Rect& box, float scale, UiDrawList& out);
+  // `known`: whether the look has a picture by the image's sprite name.
+  void DrawImage(const engine::Image& image, const engine::Rect& box, UiDrawList& out, bool& known);
   void DrawGraphic(const engine::Graphic& graphic, UiDrawList& out);
   void ReportMissing(const engine::Graphic& graphic, char32_t cp);
 
@@ -72,6 +79,29 @@ class UiDrawListBuilder {
     bool used = false;              // drawn in this frame
   };
 
+  // An image's quads as last painted, kept while it is drawn the same way in the same place.
+  struct PaintedImage {
+    bool painted = false;
+    std::string sprite;
+    engine::Rect box, screen;
+    engine::Color color{0.0f};
+    bool isOn = true, pressed = false;
+    bool known = false;
+    std::vector<UiVertex> corners;  // four per quad
+    bool used = false;              // drawn in this frame
+  };
+  template <class Map>
+  static void ForgetUnused(Map& kept) {
+    for (auto it = kept.begin(); it != kept.end();) {
+      if (!it->second.used) {
+        it = kept.erase(it);
+      } else {
+        it->second.used = false;
+        ++it;
+      }
+    }
+  }
+
   const GlyphAtlas* atlas_;
   const PictureTable* pictures_;
   engine::Rect screen_;
@@ -79,6 +109,7 @@ class UiDrawListBuilder {
   std::unordered_set<char32_t> reported_;
   std::unordered_set<std::string> unknownSprites_;
   std::unordered_map<const engine::Text*, LaidText> laidTexts_;
+  std::unordered_map<const engine::Image*, PaintedImage> paintedImages_;
 };
 
 }  // namespace engine::draw

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/SteadyClock.h"
@@ -78,6 +79,15 @@ void InstanceVec4s(GLuint first, int count, GLsizei stride, std::size_t offset) 
   }
 }
 
+// A uniform's value as last handed to its program, which keeps it: the camera stands still
+// through a level, so a frame sets none of them again.
+template <class T>
+bool Changed(std::optional<T>& held, const T& value) {
+  if (held && *held == value) return false;
+  held = value;
+  return true;
+}
+
 const float kQuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f,  1.0f,
                               -1.0f, -1.0f, 1.0f, 1.0f,  -1.0f, 1.0f};
 
@@ -102,6 +112,15 @@ struct Renderer::Impl {
     GLint shadowViewProjection = -1, trailViewProjection = -1;
     GLint billboardViewProjection = -1, billboardCameraRight = -1, billboardCameraUp = -1;
   } uniforms;
+  struct {
+    std::optional<glm::mat4> meshViewProjection, shadowViewProjection, trailViewProjection,
+        billboardViewProjection;
+    std::optional<glm::vec3> meshViewDirection, billboardCameraRight, billboardCameraUp;
+  } uniformValues;
+  // Within one Submit: whether the see-through passes' state (no depth writes, blending) is on,
+  // and the source factor of the blend function it was last set with (0: not yet).
+  bool seeThrough = false;
+  GLenum blendSource = 0;
   FrameStats stats;
   bool ready = false;
   bool depthChecked = false;
@@ -124,6 +143,7 @@ struct Renderer::Impl {
   void DrawShadows();
   void DrawTrails();
   void DrawBillboards();
+  void SeeThrough(GLenum blendSource);
 };
 
 std::array<GlProgramSource, 5> Renderer::Impl::ProgramSources() {
@@ -157,6 +177,7 @@ bool Renderer::Impl::FinishPrograms(std::string* error) {
   uniforms.billboardViewProjection = billboardProgram.Uniform("uViewProjection");
   uniforms.billboardCameraRight = billboardProgram.Uniform("uCameraRight");
   uniforms.billboardCameraUp = billboardProgram.Uniform("uCameraUp");
+  uniformValues = {};  // new programs hold none of the values the old ones were given
   // What never changes from frame to frame is set once: a program keeps its uniforms' values.
   backdropProgram.Use();
   glUniform3fv(uniforms.backdropTop, 1, &kBackdropTop.x);
@@ -346,6 +367,8 @@ void Renderer::Impl::Submit(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  seeThrough = false;
+  blendSource = 0;
   backdropProgram.Use();
   glBindVertexArray(backdropVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -357,12 +380,28 @@ void Renderer::Impl::Submit(int width, int height) {
     DrawTrails();
     DrawBillboards();
   }
-  // Leave the state the interface pass expects to set for itself: no depth, no culling.
+  // Leave the state the interface pass expects to set for itself: no depth, no culling (the
+  // meshes turn it off behind them), no blending.
   glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  if (frame.view.hasCamera) glDisable(GL_DEPTH_TEST);
+  if (seeThrough) {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+}
+
+// Shadows, trails and billboards blend over what is drawn and write no depth; they come one after
+// the other, so the state is set once and the blend function only when it changes.
+void Renderer::Impl::SeeThrough(GLenum source) {
+  if (!seeThrough) {
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    seeThrough = true;
+  }
+  if (blendSource != source) {
+    glBlendFunc(source, GL_ONE_MINUS_SRC_ALPHA);
+    blendSource = source;
+  }
 }
 
 void Renderer::Impl::DrawMeshes() {
@@ -372,8 +411,12 @@ void Renderer::Impl::DrawMeshes() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // see MeshData.h
   meshProgram.Use();
-  glUniformMatrix4fv(uniforms.meshViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
-  glUniform3fv(uniforms.meshViewDirection, 1, &frame.view.towardsCamera.x);
+  if (Changed(uniformValues.meshViewProjection, frame.view.viewProjection)) {
+    glUniformMatrix4fv(uniforms.meshViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
+  }
+  if (Changed(uniformValues.meshViewDirection, frame.view.towardsCamera)) {
+    glUniform3fv(uniforms.meshViewDirection, 1, &frame.view.towardsCamera.x);
+  }
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     const auto& instances = frame.meshes[i];
     if (instances.empty()) continue;
@@ -391,11 +434,12 @@ void Renderer::Impl::DrawMeshes() {
 
 void Renderer::Impl::DrawShadows() {
   if (frame.shadows.empty()) return;
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SeeThrough(GL_SRC_ALPHA);
   shadowProgram.Use();
-  glUniformMatrix4fv(uniforms.shadowViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
+  if (Changed(uniformValues.shadowViewProjection, frame.view.viewProjection)) {
+    glUniformMatrix4fv(uniforms.shadowViewProjection, 1, GL_FALSE,
+                       &frame.view.viewProjection[0][0]);
+  }
   glBindVertexArray(shadowVao);
   UploadIfChanged(shadowInstances, frame.shadows, uploadedShadows);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.shadows.size()));
@@ -405,11 +449,11 @@ void Renderer::Impl::DrawShadows() {
 
 void Renderer::Impl::DrawTrails() {
   if (frame.trails.empty()) return;
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  SeeThrough(GL_ONE);
   trailProgram.Use();
-  glUniformMatrix4fv(uniforms.trailViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
+  if (Changed(uniformValues.trailViewProjection, frame.view.viewProjection)) {
+    glUniformMatrix4fv(uniforms.trailViewProjection, 1, GL_FALSE, &frame.view.viewProjection[0][0]);
+  }
   glBindVertexArray(trailVao);
   glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.trails.size() * sizeof(TrailVertex)),
@@ -421,14 +465,18 @@ void Renderer::Impl::DrawTrails() {
 
 void Renderer::Impl::DrawBillboards() {
   if (frame.billboards.empty()) return;
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  SeeThrough(GL_ONE);
   billboardProgram.Use();
-  glUniformMatrix4fv(uniforms.billboardViewProjection, 1, GL_FALSE,
-                     &frame.view.viewProjection[0][0]);
-  glUniform3fv(uniforms.billboardCameraRight, 1, &frame.view.right.x);
-  glUniform3fv(uniforms.billboardCameraUp, 1, &frame.view.up.x);
+  if (Changed(uniformValues.billboardViewProjection, frame.view.viewProjection)) {
+    glUniformMatrix4fv(uniforms.billboardViewProjection, 1, GL_FALSE,
+                       &frame.view.viewProjection[0][0]);
+  }
+  if (Changed(uniformValues.billboardCameraRight, frame.view.right)) {
+    glUniform3fv(uniforms.billboardCameraRight, 1, &frame.view.right.x);
+  }
+  if (Changed(uniformValues.billboardCameraUp, frame.view.up)) {
+    glUniform3fv(uniforms.billboardCameraUp, 1, &frame.view.up.x);
+  }
   glBindVertexArray(billboardVao);
   glBindBuffer(GL_ARRAY_BUFFER, billboardInstances);
   glBufferData(GL_ARRAY_BUFFER,

@@ -84,6 +84,7 @@ bool UiRenderer::Init(const std::string& atlasPath, const engine::draw::PictureT
     return false;
   }
   screenUniform_ = program_.Uniform("uScreen");
+  heldScreen_ = glm::vec2(-1.0f);  // a new program holds no screen size yet
   program_.Use();
   glUniform1i(program_.Uniform("uAtlas"), 0);
   glGenVertexArrays(1, &vao_);
@@ -137,7 +138,11 @@ void UiRenderer::Submit(int framebufferWidth, int framebufferHeight, FrameStats&
   program_.Use();
   const float sw = static_cast<float>(engine::Screen::width());
   const float sh = static_cast<float>(engine::Screen::height());
-  glUniform2f(screenUniform_, sw, sh);
+  // The program keeps the value: set again only when the screen changed size.
+  if (heldScreen_ != glm::vec2(sw, sh)) {
+    glUniform2f(screenUniform_, sw, sh);
+    heldScreen_ = glm::vec2(sw, sh);
+  }
   texture_.Bind(0);
   glBindVertexArray(vao_);
   // An interface that stands still while the board moves is handed to the driver once, not

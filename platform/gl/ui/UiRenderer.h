@@ -66,6 +66,7 @@ class UiRenderer {
   bool programStarted_ = false;
   bool programRunning_ = false;
   std::string startError_;
+  glm::vec2 heldScreen_{-1.0f};  // what uScreen was last set to
   // What the buffers hold, to leave them alone while the interface does not change.
   std::vector<engine::draw::UiVertex> uploadedVertices_;
   std::vector<std::uint32_t> uploadedIndices_;

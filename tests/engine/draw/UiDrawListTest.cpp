@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/level/LevelManager.h"
 #include "game/look/GamePictures.h"
 #include "tests/game/ui/UiScenario.h"
@@ -505,6 +506,19 @@ TEST_F(DrawOrderTest, ASpriteWithoutAPictureIsAPlainBoxReportedOnce) {
 
 namespace {
 
+void ExpectSameLists(const UiDrawList& list, const UiDrawList& fresh) {
+  ASSERT_EQ(list.vertices.size(), fresh.vertices.size());
+  EXPECT_EQ(std::memcmp(list.vertices.data(), fresh.vertices.data(),
+                        list.vertices.size() * sizeof(engine::draw::UiVertex)),
+            0);
+  EXPECT_EQ(list.indices, fresh.indices);
+  ASSERT_EQ(list.commands.size(), fresh.commands.size());
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    EXPECT_EQ(list.commands[i].clip, fresh.commands[i].clip);
+    EXPECT_EQ(list.commands[i].indexCount, fresh.commands[i].indexCount);
+  }
+}
+
 // The builder keeps each text's laid-out glyphs from frame to frame: whatever changed about a
 // text since the last frame, the list is the one a builder that never saw it makes.
 TEST_F(FillTest, ATextChangedInAnyWayBetweenFramesIsDrawnAsAFreshBuilderDrawsIt) {
@@ -547,16 +561,59 @@ TEST_F(FillTest, ATextChangedInAnyWayBetweenFramesIsDrawnAsAFreshBuilderDrawsIt)
     step.apply();
     kept.Build(scene_, {400.0f, 200.0f}, list);
     UiDrawListBuilder(&Atlas(), &game::look::GamePictures()).Build(scene_, {400.0f, 200.0f}, fresh);
-    ASSERT_EQ(list.vertices.size(), fresh.vertices.size());
-    EXPECT_EQ(std::memcmp(list.vertices.data(), fresh.vertices.data(),
-                          list.vertices.size() * sizeof(engine::draw::UiVertex)),
-              0);
-    EXPECT_EQ(list.indices, fresh.indices);
-    ASSERT_EQ(list.commands.size(), fresh.commands.size());
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
-      EXPECT_EQ(list.commands[i].clip, fresh.commands[i].clip);
-      EXPECT_EQ(list.commands[i].indexCount, fresh.commands[i].indexCount);
-    }
+    ExpectSameLists(list, fresh);
+  }
+}
+
+// Pictures are kept from frame to frame as texts are: whatever changed about an image, or the
+// control it shows, it is drawn as a builder that never saw it draws it.
+TEST_F(FillTest, AnImageChangedInAnyWayBetweenFramesIsDrawnAsAFreshBuilderDrawsIt) {
+  image_->sprite = "ToggleSFX";
+  auto* toggle = image_->gameObject()->AddComponent<engine::Toggle>();
+  auto* rect = image_->rectTransform();
+  UiDrawListBuilder kept(&Atlas(), &game::look::GamePictures());
+  UiDrawList list, fresh;
+  glm::vec2 screen(400.0f, 200.0f);
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"switched off", [&] { toggle->SetIsOn(false); }},
+      {"switched on", [&] { toggle->SetIsOn(true); }},
+      {"the picture", [&] { image_->sprite = "SettingsButton"; }},
+      {"a picture the look lacks", [&] { image_->sprite = "no such picture"; }},
+      {"the picture back", [&] { image_->sprite = "ToggleSFX"; }},
+      {"the place",
+       [&] {
+         rect->anchoredPosition = {30.0f, -12.0f};
+       }},
+      {"the size",
+       [&] {
+         rect->sizeDelta = {120.0f, 60.0f};
+       }},
+      {"the colour",
+       [&] {
+         image_->color = {0.2f, 0.4f, 0.9f, 0.8f};
+       }},
+      {"cut in half by its fill", [&] { image_->SetFillAmount(0.5f); }},
+      {"cut away by its fill", [&] { image_->SetFillAmount(0.0f); }},
+      {"whole again", [&] { image_->SetFillAmount(1.0f); }},
+      {"hidden a frame", [&] { image_->gameObject()->SetActive(false); }},
+      {"shown again", [&] { image_->gameObject()->SetActive(true); }},
+      {"the backdrop on a larger screen",
+       [&] {
+         image_->sprite = "SettingsPanel";
+         kept.Build(scene_, screen, list);
+         screen = {800.0f, 400.0f};
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    kept.Build(scene_, screen, list);
+    UiDrawListBuilder(&Atlas(), &game::look::GamePictures()).Build(scene_, screen, fresh);
+    ExpectSameLists(list, fresh);
   }
 }
 
