@@ -96,21 +96,15 @@ void UiDrawListBuilder::DrawImage(const engine::Image& image, const engine::Rect
     // same quads as in the last frame.
     PaintedImage& painted = paintedImages_[&image];
     painted.used = true;
-    if (painted.painted && painted.sprite == image.sprite && painted.box == box &&
-        painted.color == image.color && painted.isOn == state.isOn &&
-        painted.pressed == state.pressed && painted.screen == screen_) {
+    ImageLook look{image.sprite, box, screen_, image.color, state.isOn, state.pressed};
+    if (painted.painted && painted.look == look) {
       out.AddQuads(painted.corners.data(), painted.corners.size() / 4);
       known = painted.known;
     } else {
       const std::size_t from = out.vertices.size();
       known = PaintImage(image, box, state, atlas_, pictures_, out);
       painted.painted = true;
-      painted.sprite = image.sprite;
-      painted.box = box;
-      painted.color = image.color;
-      painted.isOn = state.isOn;
-      painted.pressed = state.pressed;
-      painted.screen = screen_;
+      painted.look = std::move(look);
       painted.known = known;
       painted.corners.assign(out.vertices.begin() + static_cast<std::ptrdiff_t>(from),
                              out.vertices.end());

@@ -80,12 +80,17 @@ class UiDrawListBuilder {
   };
 
   // An image's quads as last painted, kept while it is drawn the same way in the same place.
-  struct PaintedImage {
-    bool painted = false;
+  // What a picture is painted from.
+  struct ImageLook {
     std::string sprite;
     engine::Rect box, screen;
     engine::Color color{0.0f};
     bool isOn = true, pressed = false;
+    bool operator==(const ImageLook&) const = default;
+  };
+  struct PaintedImage {
+    bool painted = false;
+    ImageLook look;
     bool known = false;
     std::vector<UiVertex> corners;  // four per quad
     bool used = false;              // drawn in this frame
